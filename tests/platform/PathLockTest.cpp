@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <csignal>
+#include <spawn.h>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+
+extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -92,6 +95,50 @@ TEST_F(PathLockTest, DroppedWhenTheHoldingProcessIsKilled)
     EXPECT_EQ(TakeInChild(path), PathLock::Result::kTaken);
     ::close(ready[0]);
     ::close(ready[1]);
+}
+
+// Taking another path lets go of the first, whatever the second Take finds.
+TEST_F(PathLockTest, SecondTakeReleasesTheFirstPath)
+{
+    const std::string first = (folder_ / "first").string();
+    const std::string heldElsewhere = (folder_ / "held elsewhere").string();
+    PathLock other;
+    ASSERT_EQ(other.Take(heldElsewhere), PathLock::Result::kTaken);
+    const struct {
+        std::string second;
+        PathLock::Result result;
+    } cases[] = {
+        {(folder_ / "second").string(), PathLock::Result::kTaken},
+        {heldElsewhere, PathLock::Result::kHeld},
+        {(folder_ / "missing" / "file").string(), PathLock::Result::kFailed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.second);
+        PathLock lock;
+        ASSERT_EQ(lock.Take(first), PathLock::Result::kTaken);
+        EXPECT_EQ(lock.Take(c.second), c.result);
+        EXPECT_EQ(lock.Held(), c.result == PathLock::Result::kTaken);
+        EXPECT_EQ(TakeInChild(first), PathLock::Result::kTaken);
+    }
+}
+
+// A program started while the lock is held, by any means, does not inherit it: once the holder lets go, the path
+// is free even while that program runs on.
+TEST_F(PathLockTest, StartedProgramsDoNotKeepThePathHeld)
+{
+    for (const fs::path& path : {folder_ / "records.part", folder_}) {
+        SCOPED_TRACE(path.string());
+        PathLock lock;
+        ASSERT_EQ(lock.Take(path.string()), PathLock::Result::kTaken);
+        char sleep[] = "sleep", seconds[] = "60";
+        char* argv[] = {sleep, seconds, nullptr};
+        pid_t program = -1;
+        ASSERT_EQ(::posix_spawnp(&program, "sleep", nullptr, nullptr, argv, environ), 0);
+        lock.Release();
+        EXPECT_EQ(TakeInChild(path.string()), PathLock::Result::kTaken);
+        ::kill(program, SIGKILL);
+        ::waitpid(program, nullptr, 0);
+    }
 }
 
 TEST_F(PathLockTest, PathThatCannotBeOpenedFails)
