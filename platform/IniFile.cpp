@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include "platform/Exception.h"
-#include "platform/OpenedFile.h"
 
 namespace {
 
@@ -59,6 +58,49 @@ bool keyName(std::string_view line, std::string_view& key, std::string_view& val
     key = trimmed(line.substr(0, eq));
     value = line.substr(eq + 1);
     return true;
+}
+
+// A settings file larger than this is no settings file of ours: it reads as none.
+constexpr off_t MaxFileBytes = 1 << 20;
+
+// Reads until `size` bytes are in or the file ends; the number read, or -1 when a read fails.
+ssize_t readUpTo(int fd, char* bytes, size_t size)
+{
+    size_t read = 0;
+    while (read < size) {
+        const ssize_t n = ::read(fd, bytes + read, size - read);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return -1;
+        if (n == 0)
+            break;
+        read += static_cast<size_t>(n);
+    }
+    return static_cast<ssize_t>(read);
+}
+
+// The bytes of the settings file, or none when it is anything but a regular file of at most MaxFileBytes (a
+// pipe, a device, a folder, a file too large). A link is followed: the settings may be kept elsewhere. Nothing
+// waits: what is no regular file is not opened, and O_NONBLOCK keeps a pipe put there meanwhile from holding open.
+std::string readSettingsBytes(const std::string& path)
+{
+    struct stat named {};
+    if (::stat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode) || named.st_size > MaxFileBytes)
+        return {};
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    std::string bytes;
+    struct stat opened {};
+    if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode)) {
+        // One byte more than the bound is asked for, to see a file that grew past it since.
+        bytes.resize(MaxFileBytes + 1);
+        const ssize_t size = readUpTo(fd, bytes.data(), bytes.size());
+        bytes.resize(size >= 0 && size <= MaxFileBytes ? static_cast<size_t>(size) : 0);
+    }
+    ::close(fd);
+    return bytes;
 }
 
 // Puts a rename in the folder of `path` on the disk; a folder that cannot be opened or synced loses only that.
@@ -111,7 +153,7 @@ bool replaceFile(const std::string& path, std::string_view bytes)
 
 TIniFile::TIniFile(const UnicodeString& path) : path_(path)
 {
-    const std::string bytes = OpenedFile(path).ReadAll().value_or(std::string());
+    const std::string bytes = readSettingsBytes(path.ToPathBytes());
     size_t start = 0;
     if (bytes.rfind("\xEF\xBB\xBF", 0) == 0) {
         bom_ = bytes.substr(0, 3);
@@ -209,7 +251,8 @@ int TIniFile::keyLine(int section, const std::string& key) const
 {
     if (section < 0)
         return -1;
-    for (int i = section + 1; i < sectionEnd(section); ++i) {
+    const int end = sectionEnd(section);
+    for (int i = section + 1; i < end; ++i) {
         std::string_view name, value;
         if (keyName(lines_[i].text, name, value) && sameName(name, key))
             return i;

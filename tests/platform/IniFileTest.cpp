@@ -1,11 +1,16 @@
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <optional>
+#include <poll.h>
 #include <set>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/IniFile.h"
@@ -49,6 +54,67 @@ TEST_F(IniFileTest, ReadsValuesByCaselessSectionAndKeyKeepingTheirBytes)
     EXPECT_EQ(ini.ReadString("Account", "Password", "none"), UnicodeString("a=b;c"));
     EXPECT_EQ(ini.ReadString("Account", "Missing", "none"), UnicodeString("none"));
     EXPECT_EQ(ini.ReadString("Nowhere", "UserName", "none"), UnicodeString("none"));
+}
+
+// The password that a settings file read in a process of its own gives (with "absent" for none), or nothing when
+// the read has not answered within half a minute, however long it would take or wait.
+std::optional<std::string> passwordReadAlone(const std::string& path)
+{
+    int answer[2];
+    if (::pipe(answer) != 0)
+        return std::nullopt;
+    const pid_t reader = ::fork();
+    if (reader == 0) {
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+        // A read without bound ends in a failed allocation soon, not in the machine's memory running out.
+        const rlimit memory{rlim_t(4) << 30, rlim_t(4) << 30};
+        ::setrlimit(RLIMIT_AS, &memory);
+#endif
+        const std::string password = TIniFile(UnicodeString(path)).ReadString("Account", "Password", "absent").ToUtf8();
+        ::_exit(::write(answer[1], password.data(), password.size()) == ssize_t(password.size()) ? 0 : 1);
+    }
+    ::close(answer[1]);
+    pollfd ready{answer[0], POLLIN, 0};
+    std::optional<std::string> password;
+    if (::poll(&ready, 1, 30000) == 1) {
+        password.emplace();
+        char bytes[256];
+        for (ssize_t n; (n = ::read(answer[0], bytes, sizeof bytes)) > 0;)
+            password->append(bytes, size_t(n));
+    }
+    ::kill(reader, SIGKILL);
+    ::waitpid(reader, nullptr, 0);
+    ::close(answer[0]);
+    return password;
+}
+
+// Only a regular file of at most 1 MiB is read, and at once; anything else reads as no file.
+TEST_F(IniFileTest, OnlyARegularFileOfAtMostOneMebibyteIsRead)
+{
+    const std::string settings = "[Account]\n";
+    const std::string key = "Password=secret1\n";
+    const auto linesOf = [&](size_t size) { return settings + std::string(size - settings.size() - key.size(), '\n') + key; };
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        const char* password;
+    } cases[] = {
+        {"a pipe", [&] { ASSERT_EQ(::mkfifo(path().c_str(), 0600), 0); }, "absent"},
+        {"a link to an endless device", [&] { ASSERT_EQ(::symlink("/dev/zero", path().c_str()), 0); }, "absent"},
+        {"a folder", [&] { std::filesystem::create_directory(path()); }, "absent"},
+        {"a file of 1 MiB and a byte", [&] { write(linesOf((1 << 20) + 1)); }, "absent"},
+        {"a file of 1 MiB", [&] { write(linesOf(1 << 20)); }, "secret1"},
+        {"a link to a file", [&] {
+             std::ofstream(folder + "/elsewhere.ini") << settings + key;
+             ASSERT_EQ(::symlink((folder + "/elsewhere.ini").c_str(), path().c_str()), 0);
+         }, "secret1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(path());
+        c.make();
+        EXPECT_EQ(passwordReadAlone(path()), std::optional<std::string>(c.password));
+    }
 }
 
 TEST_F(IniFileTest, ReadCutsAValueAt2047Characters)
