@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/Exception.h"
+#include "platform/ReplaceFile.h"
 
 namespace {
 
@@ -103,52 +102,6 @@ std::string readSettingsBytes(const std::string& path)
     return bytes;
 }
 
-// Puts a rename in the folder of `path` on the disk; a folder that cannot be opened or synced loses only that.
-void syncFolderOf(const std::string& path)
-{
-    const auto slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
-bool writeAll(int fd, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        bytes.remove_prefix(static_cast<size_t>(written));
-    }
-    return true;
-}
-
-// Replaces the file at `path` by `bytes`. They go to a file of a new name beside it, created exclusively (so no
-// name that exists already, link or not, is ever opened), owner-only from the start, since the settings hold a
-// password; once they are on the disk, that file is renamed over the old one. A failure leaves the old file as it
-// was and removes the new one.
-bool replaceFile(const std::string& path, std::string_view bytes)
-{
-    std::string temporary = path + ".new-XXXXXX";
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0)
-        return false;
-    bool written = ::fchmod(fd, 0600) == 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
-    written = ::close(fd) == 0 && written;
-    written = written && std::rename(temporary.c_str(), path.c_str()) == 0;
-    if (!written) {
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    syncFolderOf(path);
-    return true;
-}
-
 }  // namespace
 
 TIniFile::TIniFile(const UnicodeString& path) : path_(path)
@@ -224,7 +177,7 @@ void TIniFile::UpdateFile() const
     std::string bytes = bom_;
     for (const Line& line : lines_)
         bytes += line.text + line.newline;
-    if (!replaceFile(path, bytes))
+    if (!ReplaceFile(path, bytes))
         throw Exception(Format("Unable to write to %s", path.c_str()));
 }
 

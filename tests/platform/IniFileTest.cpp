@@ -1,3 +1,4 @@
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -7,6 +8,7 @@
 #include <iterator>
 #include <optional>
 #include <poll.h>
+#include <regex>
 #include <set>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -15,6 +17,7 @@
 
 #include "platform/IniFile.h"
 #include "platform/Exception.h"
+#include "platform/ReplaceFile.h"
 
 namespace {
 
@@ -216,6 +219,79 @@ TEST_F(IniFileTest, WritingNeverOpensANameThatExistsAlready)
         EXPECT_EQ(read(), "[Account]\nPassword=geheim!\n");
         EXPECT_EQ(namesInFolder(), (std::set<std::string>{"settings.ini", "settings.ini.new", "victim"}));
     }
+}
+
+// A process that saves the settings again and again, each time a whole account of its own: the user name and the
+// password carry the same mark and number.
+pid_t startSaving(const std::string& path, const std::string& mark)
+{
+    const pid_t saver = ::fork();
+    if (saver == 0) {
+        try {
+            for (int round = 0;; ++round) {
+                const std::string account = mark + std::to_string(round);
+                TIniFile ini{UnicodeString(path)};
+                ini.WriteString("Account", "UserName", UnicodeString(account + "@mail.example"));
+                ini.WriteString("Account", "Password", UnicodeString("secret of " + account));
+                ini.UpdateFile();
+            }
+        } catch (const Exception&) {
+        }
+        ::_exit(1);  // a save that fails ends the saver, never in the tests' own code
+    }
+    return saver;
+}
+
+bool isWholeAccount(const std::string& settings)
+{
+    static const std::regex whole("\\[Account\\]\nUserName=([a-z]+[0-9]*)@mail\\.example\nPassword=secret of \\1\n");
+    return std::regex_match(settings, whole);
+}
+
+// A save killed at any moment leaves the settings file whole, and once the start-up has removed what killed saves
+// left behind, nothing else: no copy of the password.
+TEST_F(IniFileTest, SavesKilledAtManyMomentsLeaveAWholeFileAndNoCopy)
+{
+    write("[Account]\nUserName=first@mail.example\nPassword=secret of first\n");
+    for (int kill = 0; kill < 20; ++kill) {
+        SCOPED_TRACE("kill " + std::to_string(kill));
+        const pid_t saver = startSaving(path(), "saver");
+        ::usleep(500 + kill * 397 % 5000);
+        ::kill(saver, SIGKILL);
+        ::waitpid(saver, nullptr, 0);
+        EXPECT_TRUE(isWholeAccount(read())) << read();
+        RemoveLeftoverCopies(path());
+        EXPECT_EQ(namesInFolder(), std::set<std::string>{"settings.ini"});
+    }
+}
+
+// Two clients saving at the same time, again and again: whenever the file is read it is one of their saves whole.
+TEST_F(IniFileTest, TwoSavingAtOnceEachLeaveAWholeFile)
+{
+    write("[Account]\nUserName=first@mail.example\nPassword=secret of first\n");
+    const pid_t savers[] = {startSaving(path(), "one"), startSaving(path(), "two")};
+    // Read until each has been seen saving a few times, or a read finds a file that is not whole.
+    bool whole = true;
+    std::set<std::string> seenOne, seenTwo;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (whole && (seenOne.size() < 3 || seenTwo.size() < 3) && std::chrono::steady_clock::now() < deadline) {
+        const std::string settings = read();
+        whole = isWholeAccount(settings);
+        if (settings.find("UserName=one") != std::string::npos)
+            seenOne.insert(settings);
+        else if (settings.find("UserName=two") != std::string::npos)
+            seenTwo.insert(settings);
+    }
+    for (const pid_t saver : savers) {
+        ::kill(saver, SIGKILL);
+        ::waitpid(saver, nullptr, 0);
+    }
+    EXPECT_TRUE(whole) << read();
+    EXPECT_GE(seenOne.size(), 3u);
+    EXPECT_GE(seenTwo.size(), 3u);
+    EXPECT_TRUE(isWholeAccount(read())) << read();
+    RemoveLeftoverCopies(path());
+    EXPECT_EQ(namesInFolder(), std::set<std::string>{"settings.ini"});
 }
 
 // A write that fails reports the path and leaves no new file behind, whether the file cannot be created or cannot
