@@ -4,39 +4,7 @@
 #include <stdexcept>
 #include <system_error>
 
-#include <sys/stat.h>
 #include <unistd.h>
-
-namespace {
-
-bool SameFile(int descriptor, const std::string& path)
-{
-    struct stat held {}, named {};
-    return ::fstat(descriptor, &held) == 0 && ::stat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
-           held.st_ino == named.st_ino;
-}
-
-}  // namespace
-
-bool DataFile::LockRecordsFile()
-{
-    const std::string partPath = path_ + ".part";
-    // A run that ends moves its records' file over the path or removes it, and then drops the lock: a lock
-    // taken on the file it opened before that is no hold on the file now at partPath, so it is taken again.
-    for (;;) {
-        switch (lock_.Take(partPath)) {
-        case PathLock::Result::kFailed:
-            return false;
-        case PathLock::Result::kHeld:
-            throw std::runtime_error("The data file " + path_ + " is in use by another run!");
-        case PathLock::Result::kTaken:
-            if (SameFile(lock_.Descriptor(), partPath)) {
-                partPath_ = partPath;
-                return true;
-            }
-        }
-    }
-}
 
 bool DataFile::Create(const char* path)
 {
@@ -47,11 +15,19 @@ bool DataFile::Create(const char* path)
         records_.reset(std::fopen(path, "wb"));
         return records_ != nullptr;
     }
-    // Nothing is emptied before the lock is held: the files may be another run's.
-    if (!LockRecordsFile())
+    // Nothing is emptied before the lock is held: the files may be another run's. The records' file is a new
+    // one, so that they never go through a link or into a file that someone put there.
+    switch (lock_.TakeNew(RecordsPath(path_))) {
+    case PathLock::Result::kFailed:
         return false;
+    case PathLock::Result::kHeld:
+        throw std::runtime_error("The data file " + path_ + " is in use by another run!");
+    case PathLock::Result::kTaken:
+        break;
+    }
+    partPath_ = RecordsPath(path_);
     const File emptied(std::fopen(path, "wb"));
-    if (!emptied || ::ftruncate(lock_.Descriptor(), 0) != 0)
+    if (!emptied)
         return false;
     const int descriptor = ::dup(lock_.Descriptor());
     if (descriptor < 0)

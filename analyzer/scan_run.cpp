@@ -24,6 +24,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -102,6 +103,21 @@ void CheckProbe(const VideoProbe& probe)
         throw std::runtime_error("The video stream has no picture size!");
     if (!(probe.frameRate > 0) || !std::isfinite(probe.frameRate) || probe.frameCount <= 0)
         throw std::runtime_error("The video stream has no frame rate or no frame count!");
+}
+
+// An output that is the input video itself (the same file by device and inode, however the path is spelled: a
+// hard link, a symbolic link, another relative path) would be emptied or overwritten before or after the video is
+// read, so the run stops before it touches any output. A records' file counts: one left behind is removed.
+void CheckOutputsSpareTheInput(const Arguments& args)
+{
+    const std::string outputs[] = {args.rgbData,    DataFile::RecordsPath(args.rgbData),
+                                   args.hashesData, DataFile::RecordsPath(args.hashesData),
+                                   args.infoFile,   args.tableViewPicture};
+    for (const std::string& output : outputs) {
+        std::error_code unknown;  // a path that is not there, or cannot be examined, is no file of the video
+        if (std::filesystem::equivalent(args.inputVideo, output, unknown))
+            throw std::runtime_error(Text("The output file %s is the input video itself!", output.c_str()));
+    }
 }
 
 // The frame as read, corrected to the display ratio when needed.
@@ -259,6 +275,7 @@ int RunScan(int argc, char** argv)
     }
     const Arguments args{argv[1], argv[2], argv[3], argv[4], argv[5], argv[6], argv[7], argv[8]};
     const double displayRatio = ReadDisplayRatio(args.displayRatio);
+    CheckOutputsSpareTheInput(args);
 
     DataFile rgbFile;
     if (!rgbFile.Create(args.rgbData)) {

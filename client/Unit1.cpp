@@ -26,6 +26,7 @@
 #include "Unit3.h"
 #include "Unit7.h"
 #include "platform/Files.h"
+#include "platform/ReplaceFile.h"
 #include "platform/StringList.h"
 
 UnicodeString CurPath;
@@ -268,6 +269,8 @@ void TForm1::Skype1Click() { OpenUrl(Skype_URL); }
 
 void TForm1::ReadINIExecute()
 {
+    // Copies of the account that saves killed on the way left beside the file hold the password too.
+    RemoveLeftoverCopies(settingsPath().ToPathBytes());
     if (!FileExists(settingsPath()))
         return;
     const TIniFile ini(settingsPath());

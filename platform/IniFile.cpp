@@ -2,14 +2,12 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/Exception.h"
-#include "platform/OpenedFile.h"
+#include "platform/ReplaceFile.h"
 
 namespace {
 
@@ -61,57 +59,54 @@ bool keyName(std::string_view line, std::string_view& key, std::string_view& val
     return true;
 }
 
-// Puts a rename in the folder of `path` on the disk; a folder that cannot be opened or synced loses only that.
-void syncFolderOf(const std::string& path)
-{
-    const auto slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
+// A settings file larger than this is no settings file of ours: it reads as none.
+constexpr off_t MaxFileBytes = 1 << 20;
 
-bool writeAll(int fd, std::string_view bytes)
+// Reads until `size` bytes are in or the file ends; the number read, or -1 when a read fails.
+ssize_t readUpTo(int fd, char* bytes, size_t size)
 {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR)
+    size_t read = 0;
+    while (read < size) {
+        const ssize_t n = ::read(fd, bytes + read, size - read);
+        if (n < 0 && errno == EINTR)
             continue;
-        if (written <= 0)
-            return false;
-        bytes.remove_prefix(static_cast<size_t>(written));
+        if (n < 0)
+            return -1;
+        if (n == 0)
+            break;
+        read += static_cast<size_t>(n);
     }
-    return true;
+    return static_cast<ssize_t>(read);
 }
 
-// Replaces the file at `path` by `bytes`. They go to a file of a new name beside it, created exclusively (so no
-// name that exists already, link or not, is ever opened), owner-only from the start, since the settings hold a
-// password; once they are on the disk, that file is renamed over the old one. A failure leaves the old file as it
-// was and removes the new one.
-bool replaceFile(const std::string& path, std::string_view bytes)
+// The bytes of the settings file, or none when it is anything but a regular file of at most MaxFileBytes (a
+// pipe, a device, a folder, a file too large). A link is followed: the settings may be kept elsewhere. Nothing
+// waits: what is no regular file is not opened, and O_NONBLOCK keeps a pipe put there meanwhile from holding open.
+std::string readSettingsBytes(const std::string& path)
 {
-    std::string temporary = path + ".new-XXXXXX";
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC | O_NOFOLLOW);
+    struct stat named {};
+    if (::stat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode) || named.st_size > MaxFileBytes)
+        return {};
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
-        return false;
-    bool written = ::fchmod(fd, 0600) == 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
-    written = ::close(fd) == 0 && written;
-    written = written && std::rename(temporary.c_str(), path.c_str()) == 0;
-    if (!written) {
-        ::unlink(temporary.c_str());
-        return false;
+        return {};
+    std::string bytes;
+    struct stat opened {};
+    if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode)) {
+        // One byte more than the bound is asked for, to see a file that grew past it since.
+        bytes.resize(MaxFileBytes + 1);
+        const ssize_t size = readUpTo(fd, bytes.data(), bytes.size());
+        bytes.resize(size >= 0 && size <= MaxFileBytes ? static_cast<size_t>(size) : 0);
     }
-    syncFolderOf(path);
-    return true;
+    ::close(fd);
+    return bytes;
 }
 
 }  // namespace
 
 TIniFile::TIniFile(const UnicodeString& path) : path_(path)
 {
-    const std::string bytes = OpenedFile(path).ReadAll().value_or(std::string());
+    const std::string bytes = readSettingsBytes(path.ToPathBytes());
     size_t start = 0;
     if (bytes.rfind("\xEF\xBB\xBF", 0) == 0) {
         bom_ = bytes.substr(0, 3);
@@ -182,7 +177,7 @@ void TIniFile::UpdateFile() const
     std::string bytes = bom_;
     for (const Line& line : lines_)
         bytes += line.text + line.newline;
-    if (!replaceFile(path, bytes))
+    if (!ReplaceFile(path, bytes))
         throw Exception(Format("Unable to write to %s", path.c_str()));
 }
 
@@ -209,7 +204,8 @@ int TIniFile::keyLine(int section, const std::string& key) const
 {
     if (section < 0)
         return -1;
-    for (int i = section + 1; i < sectionEnd(section); ++i) {
+    const int end = sectionEnd(section);
+    for (int i = section + 1; i < end; ++i) {
         std::string_view name, value;
         if (keyName(lines_[i].text, name, value) && sameName(name, key))
             return i;

@@ -10,15 +10,17 @@
 
 class TIniFile {
 public:
-    // Reads the file when it exists; a missing or unreadable file reads as empty.
+    // Reads the file when it is a regular file of at most 1 MiB, links followed; anything else (missing,
+    // unreadable, a pipe, a device, a folder, a larger file) reads as empty. Never waits.
     explicit TIniFile(const UnicodeString& path);
 
     UnicodeString ReadString(const UnicodeString& section, const UnicodeString& key,
                              const UnicodeString& defaultValue) const;
     // Changes the file's text in memory; UpdateFile stores it. A value is kept up to its first line break.
     void WriteString(const UnicodeString& section, const UnicodeString& key, const UnicodeString& value);
-    // Writes the file, readable and writable by its owner only (it may hold a password). Throws Exception
-    // "Unable to write to <path>" when it cannot.
+    // Writes the file, readable and writable by its owner only (it may hold a password), so that a kill at any
+    // moment leaves the old file or the new one whole (see ReplaceFile). Throws Exception "Unable to write to
+    // <path>" when it cannot.
     void UpdateFile() const;
 
 private:

@@ -59,6 +59,8 @@ bool RunProgram(const UnicodeString& folder, const UnicodeString& program, const
         posix_spawn_file_actions_addopen(&fa.actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_adddup2(&fa.actions, STDOUT_FILENO, STDERR_FILENO);
     }
+    // Nothing else of the client's passes on: not its connections to the server, not what it was started with.
+    posix_spawn_file_actions_addclosefrom_np(&fa.actions, STDERR_FILENO + 1);
     const std::string workFolder = folder.ToPathBytes();
     if (!workFolder.empty())
         posix_spawn_file_actions_addchdir_np(&fa.actions, workFolder.c_str());

@@ -2,7 +2,8 @@
 # Builds the code with threads and locks, and the analyzer, under the sanitizers, each in a build tree of its own
 # beside build/, and runs their tests there:
 #   build-tsan/ (ThreadSanitizer): the split pass, the data files and the frame reader in the analyzer's tests, the
-#     client as separate processes, its start-up and message loop, and the work-folder and path locks;
+#     client as separate processes, its start-up and message loop, the work-folder and path locks, the file
+#     replacement that holds its copy locked, and the start of outside programs;
 #   build-asan/ (AddressSanitizer with UndefinedBehaviorSanitizer and LeakSanitizer): both analyzer test programs
 #     whole.
 # The programs that the tests start (TarvelloScan, Quillsum, the client processes) come from the same tree, so
@@ -34,7 +35,7 @@ runs=(
   "build-tsan client_entry_tests * 1"
   "build-tsan analyzer_unit_tests $analyzer_threads 1"
   "build-tsan client_add_runners *WorkFolder*:*Lock* 1"
-  "build-tsan platform_tests *Lock* 1"
+  "build-tsan platform_tests *Lock*:ReplaceFile*:IniFile*:RunProgram* 1"
   "build-asan analyzer_unit_tests * 1"
 )
 # At most this many test processes at once: each analyzer run decodes on several threads, and the split pass

@@ -4,6 +4,9 @@
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 
@@ -40,6 +43,50 @@ TEST(DataFile, RecordsWhoseWriteFailedAreNeverMovedIntoPlace)
         EXPECT_EQ(fs::file_size(path), 0u);
     }
     EXPECT_FALSE(fs::exists(path + ".part"));
+    fs::remove_all(dir);
+}
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Whatever a name beside the data file holds already (a planted link, a killed run's leftover), the records are
+// written into a file of the run's own and reach the data file alone.
+TEST(DataFile, RecordsNeverGoThroughANameThatIsThereAlready)
+{
+    char pattern[] = "/tmp/tarvello_data_file_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const fs::path dir = pattern;
+    const fs::path path = dir / "data.rgb";
+    const fs::path part = dir / "data.rgb.part";
+    const fs::path victim = dir / "victim";
+    const struct {
+        const char* what;
+        std::function<void()> plant;
+    } cases[] = {
+        {"a link to another file", [&] { fs::create_symlink(victim, part); }},
+        {"a link to nothing", [&] { fs::create_symlink(dir / "nowhere", part); }},
+        {"a killed run's records", [&] { std::ofstream(part, std::ios::binary) << "a killed run's records"; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(victim, std::ios::binary) << "the victim's bytes";
+        c.plant();
+        {
+            DataFile file;
+            ASSERT_TRUE(file.Create(path.c_str()));
+            std::fputs("RGBA", file.Records());
+            file.Finish();
+        }
+        EXPECT_EQ(ReadFile(victim), "the victim's bytes");
+        EXPECT_FALSE(fs::exists(fs::symlink_status(dir / "nowhere")));
+        EXPECT_FALSE(fs::exists(fs::symlink_status(part)));
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(path)));
+        EXPECT_EQ(ReadFile(path), "RGBA");
+        fs::remove(path);
+    }
     fs::remove_all(dir);
 }
 

@@ -700,6 +700,52 @@ TEST_F(ScanRun, SecondRunOnTheSameDataFilesNeverMixesItsRecordsIn)
     EXPECT_TRUE(ReadFile(dir_ / "hashes.dat") == expected.hashes);
 }
 
+// An output that names the input video itself, however its path is spelled, stops the run before any output is
+// touched: the video keeps its bytes. The records' files beside the data files count as outputs too.
+TEST_F(ScanRun, OutputThatIsTheInputVideoStopsAndLeavesItUntouched)
+{
+    const fs::path video = MakeVideo("testsrc2=size=64x48:rate=25:duration=1");
+    const std::string bytes = ReadFile(video);
+    const struct {
+        const char* name;
+        int argument;
+    } outputs[] = {{"RGB data", 2}, {"hashes", 3}, {"table view picture", 6}, {"info", 7}};
+    const struct {
+        const char* name;
+        std::function<std::string()> make;
+    } spellings[] = {
+        {"the same path", [&] { return video.string(); }},
+        {"a relative path", [&] { return fs::relative(video).string(); }},
+        {"a hard link", [&] { fs::create_hard_link(video, dir_ / "hard link.mp4"); return Path("hard link.mp4"); }},
+        {"a symbolic link", [&] { fs::create_symlink(video, dir_ / "link.mp4"); return Path("link.mp4"); }},
+    };
+    const auto expectStopped = [&](const std::vector<std::string>& args, const std::string& output) {
+        const std::set<std::string> before = FileNames(dir_);
+        const RunResult result = Run(args);
+        EXPECT_EQ(result.code, 2);
+        EXPECT_EQ(result.err, "The output file " + output + " is the input video itself!\n");
+        EXPECT_EQ(result.out, "");
+        EXPECT_TRUE(ReadFile(args[0]) == bytes);
+        EXPECT_EQ(FileNames(dir_), before);
+    };
+    for (const auto& output : outputs)
+        for (const auto& spelling : spellings) {
+            SCOPED_TRACE(std::string(output.name) + " as " + spelling.name);
+            std::vector<std::string> args = Arguments(video, "1.333333");
+            args[output.argument] = spelling.make();
+            expectStopped(args, args[output.argument]);
+            fs::remove(dir_ / "hard link.mp4");
+            fs::remove(dir_ / "link.mp4");
+        }
+    for (const char* data : {"data.rgb", "hashes.dat"}) {
+        SCOPED_TRACE(std::string("the input at ") + data + ".part");
+        const fs::path part = dir_ / (std::string(data) + ".part");
+        fs::rename(video, part);
+        expectStopped(Arguments(part, "1.333333"), part.string());
+        fs::rename(part, video);
+    }
+}
+
 TEST_F(ScanRun, WriteThatFailsOnARegularFileStopsTheRunAndLeavesTheDataFilesEmpty)
 {
     // A limit on the file size fails the writes of the hashes file (90 bytes a frame) part of the way; with

@@ -143,6 +143,29 @@ TEST_F(SettingsTest, AFolderNamedLikeTheSettingsFileIsReported)
               QStringList{"TarvelloDesk.ini"});
 }
 
+// A save killed on the way may leave a copy of the account beside the settings file; the start-up removes such
+// copies, whether or not the settings file itself was ever saved, and reads the account from the file alone.
+TEST_F(SettingsTest, StartUpRemovesCopiesThatKilledSavesLeft)
+{
+    const std::string stored = "[Account]\nUserName=" + email + "\nPassword=" + password + "\n";
+    for (const bool saved : {true, false}) {
+        SCOPED_TRACE(saved ? "beside the settings file" : "without a settings file");
+        QDir(folder.path()).remove("TarvelloDesk.ini");
+        if (saved)
+            writeSettings(stored);
+        for (const char* copy : {"TarvelloDesk.ini.new-Ab12Cd", "TarvelloDesk.ini.new-x9Y8z7"})
+            std::ofstream(folder.filePath(copy).toStdString()) << "[Account]\nPassword=an older secret\n";
+        std::ofstream(folder.filePath("notes.txt").toStdString()) << "the user's own";
+
+        UserName = Password = UnicodeString();
+        Form1->ReadINIExecute();
+        EXPECT_EQ(UserName, UnicodeString(saved ? email : ""));
+        EXPECT_EQ(Password, UnicodeString(saved ? password : ""));
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
+                  saved ? QStringList({"notes.txt", "TarvelloDesk.ini"}) : QStringList{"notes.txt"});
+    }
+}
+
 TEST_F(SettingsTest, SignUpOpensTheSignUpPage)
 {
     Form2->BitBtn3->click();

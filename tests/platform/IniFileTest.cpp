@@ -1,15 +1,23 @@
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <optional>
+#include <poll.h>
+#include <regex>
 #include <set>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/IniFile.h"
 #include "platform/Exception.h"
+#include "platform/ReplaceFile.h"
 
 namespace {
 
@@ -49,6 +57,67 @@ TEST_F(IniFileTest, ReadsValuesByCaselessSectionAndKeyKeepingTheirBytes)
     EXPECT_EQ(ini.ReadString("Account", "Password", "none"), UnicodeString("a=b;c"));
     EXPECT_EQ(ini.ReadString("Account", "Missing", "none"), UnicodeString("none"));
     EXPECT_EQ(ini.ReadString("Nowhere", "UserName", "none"), UnicodeString("none"));
+}
+
+// The password that a settings file read in a process of its own gives (with "absent" for none), or nothing when
+// the read has not answered within half a minute, however long it would take or wait.
+std::optional<std::string> passwordReadAlone(const std::string& path)
+{
+    int answer[2];
+    if (::pipe(answer) != 0)
+        return std::nullopt;
+    const pid_t reader = ::fork();
+    if (reader == 0) {
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+        // A read without bound ends in a failed allocation soon, not in the machine's memory running out.
+        const rlimit memory{rlim_t(4) << 30, rlim_t(4) << 30};
+        ::setrlimit(RLIMIT_AS, &memory);
+#endif
+        const std::string password = TIniFile(UnicodeString(path)).ReadString("Account", "Password", "absent").ToUtf8();
+        ::_exit(::write(answer[1], password.data(), password.size()) == ssize_t(password.size()) ? 0 : 1);
+    }
+    ::close(answer[1]);
+    pollfd ready{answer[0], POLLIN, 0};
+    std::optional<std::string> password;
+    if (::poll(&ready, 1, 30000) == 1) {
+        password.emplace();
+        char bytes[256];
+        for (ssize_t n; (n = ::read(answer[0], bytes, sizeof bytes)) > 0;)
+            password->append(bytes, size_t(n));
+    }
+    ::kill(reader, SIGKILL);
+    ::waitpid(reader, nullptr, 0);
+    ::close(answer[0]);
+    return password;
+}
+
+// Only a regular file of at most 1 MiB is read, and at once; anything else reads as no file.
+TEST_F(IniFileTest, OnlyARegularFileOfAtMostOneMebibyteIsRead)
+{
+    const std::string settings = "[Account]\n";
+    const std::string key = "Password=secret1\n";
+    const auto linesOf = [&](size_t size) { return settings + std::string(size - settings.size() - key.size(), '\n') + key; };
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        const char* password;
+    } cases[] = {
+        {"a pipe", [&] { ASSERT_EQ(::mkfifo(path().c_str(), 0600), 0); }, "absent"},
+        {"a link to an endless device", [&] { ASSERT_EQ(::symlink("/dev/zero", path().c_str()), 0); }, "absent"},
+        {"a folder", [&] { std::filesystem::create_directory(path()); }, "absent"},
+        {"a file of 1 MiB and a byte", [&] { write(linesOf((1 << 20) + 1)); }, "absent"},
+        {"a file of 1 MiB", [&] { write(linesOf(1 << 20)); }, "secret1"},
+        {"a link to a file", [&] {
+             std::ofstream(folder + "/elsewhere.ini") << settings + key;
+             ASSERT_EQ(::symlink((folder + "/elsewhere.ini").c_str(), path().c_str()), 0);
+         }, "secret1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(path());
+        c.make();
+        EXPECT_EQ(passwordReadAlone(path()), std::optional<std::string>(c.password));
+    }
 }
 
 TEST_F(IniFileTest, ReadCutsAValueAt2047Characters)
@@ -150,6 +219,79 @@ TEST_F(IniFileTest, WritingNeverOpensANameThatExistsAlready)
         EXPECT_EQ(read(), "[Account]\nPassword=geheim!\n");
         EXPECT_EQ(namesInFolder(), (std::set<std::string>{"settings.ini", "settings.ini.new", "victim"}));
     }
+}
+
+// A process that saves the settings again and again, each time a whole account of its own: the user name and the
+// password carry the same mark and number.
+pid_t startSaving(const std::string& path, const std::string& mark)
+{
+    const pid_t saver = ::fork();
+    if (saver == 0) {
+        try {
+            for (int round = 0;; ++round) {
+                const std::string account = mark + std::to_string(round);
+                TIniFile ini{UnicodeString(path)};
+                ini.WriteString("Account", "UserName", UnicodeString(account + "@mail.example"));
+                ini.WriteString("Account", "Password", UnicodeString("secret of " + account));
+                ini.UpdateFile();
+            }
+        } catch (const Exception&) {
+        }
+        ::_exit(1);  // a save that fails ends the saver, never in the tests' own code
+    }
+    return saver;
+}
+
+bool isWholeAccount(const std::string& settings)
+{
+    static const std::regex whole("\\[Account\\]\nUserName=([a-z]+[0-9]*)@mail\\.example\nPassword=secret of \\1\n");
+    return std::regex_match(settings, whole);
+}
+
+// A save killed at any moment leaves the settings file whole, and once the start-up has removed what killed saves
+// left behind, nothing else: no copy of the password.
+TEST_F(IniFileTest, SavesKilledAtManyMomentsLeaveAWholeFileAndNoCopy)
+{
+    write("[Account]\nUserName=first@mail.example\nPassword=secret of first\n");
+    for (int kill = 0; kill < 20; ++kill) {
+        SCOPED_TRACE("kill " + std::to_string(kill));
+        const pid_t saver = startSaving(path(), "saver");
+        ::usleep(500 + kill * 397 % 5000);
+        ::kill(saver, SIGKILL);
+        ::waitpid(saver, nullptr, 0);
+        EXPECT_TRUE(isWholeAccount(read())) << read();
+        RemoveLeftoverCopies(path());
+        EXPECT_EQ(namesInFolder(), std::set<std::string>{"settings.ini"});
+    }
+}
+
+// Two clients saving at the same time, again and again: whenever the file is read it is one of their saves whole.
+TEST_F(IniFileTest, TwoSavingAtOnceEachLeaveAWholeFile)
+{
+    write("[Account]\nUserName=first@mail.example\nPassword=secret of first\n");
+    const pid_t savers[] = {startSaving(path(), "one"), startSaving(path(), "two")};
+    // Read until each has been seen saving a few times, or a read finds a file that is not whole.
+    bool whole = true;
+    std::set<std::string> seenOne, seenTwo;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (whole && (seenOne.size() < 3 || seenTwo.size() < 3) && std::chrono::steady_clock::now() < deadline) {
+        const std::string settings = read();
+        whole = isWholeAccount(settings);
+        if (settings.find("UserName=one") != std::string::npos)
+            seenOne.insert(settings);
+        else if (settings.find("UserName=two") != std::string::npos)
+            seenTwo.insert(settings);
+    }
+    for (const pid_t saver : savers) {
+        ::kill(saver, SIGKILL);
+        ::waitpid(saver, nullptr, 0);
+    }
+    EXPECT_TRUE(whole) << read();
+    EXPECT_GE(seenOne.size(), 3u);
+    EXPECT_GE(seenTwo.size(), 3u);
+    EXPECT_TRUE(isWholeAccount(read())) << read();
+    RemoveLeftoverCopies(path());
+    EXPECT_EQ(namesInFolder(), std::set<std::string>{"settings.ini"});
 }
 
 // A write that fails reports the path and leaves no new file behind, whether the file cannot be created or cannot
