@@ -107,7 +107,8 @@ void AnalyzeVideo::Execute()
     VIDEO_OK = true;
     VideoInfo.frames = 0;
     SetProgressBand(0, 10);
-    if (!FileExists(source_))
+    // Only a regular file is a video: a FIFO or a device would keep the outside programs waiting or reading for ever.
+    if (KindOf(source_, true) != EntryKind::kRegularFile)
         return Stop(&AnalyzeVideo::ShowFileNotFound);
     VideoInfo.size = getFileSize(source_);
     VideoInfo.md5 = UnicodeString();

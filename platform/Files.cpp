@@ -69,6 +69,16 @@ std::int64_t FileSize(const UnicodeString& path) {
     return static_cast<std::int64_t>(st.st_size);
 }
 
+EntryKind KindOf(const UnicodeString& path, bool followLink) {
+    struct stat st;
+    const std::string p = path.ToPathBytes();
+    if ((followLink ? stat(p.c_str(), &st) : lstat(p.c_str(), &st)) != 0) return EntryKind::kNone;
+    if (S_ISDIR(st.st_mode)) return EntryKind::kFolder;
+    if (S_ISREG(st.st_mode)) return EntryKind::kRegularFile;
+    if (S_ISLNK(st.st_mode)) return EntryKind::kLink;
+    return EntryKind::kOther;
+}
+
 UnicodeString ExtractFileDir(const UnicodeString& path) {
     int i = path.Length();
     while (i > 0 && path[i] != PathDelim) --i;

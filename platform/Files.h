@@ -15,6 +15,10 @@ bool DeleteFile(const UnicodeString& path);       // unlinks a file or link; ref
 bool CreateDir(const UnicodeString& path);        // one new folder; false when it cannot be made or is there
 std::int64_t FileSize(const UnicodeString& path); // bytes; 0 for a folder or a path that cannot be examined
 
+// What a path names. With followLink false, a final symbolic link is the entry itself (kLink).
+enum class EntryKind { kNone, kFolder, kRegularFile, kLink, kOther };  // kOther: a FIFO, device or socket
+EntryKind KindOf(const UnicodeString& path, bool followLink);
+
 // The path before its last PathDelim (a lone leading PathDelim is kept), and the text after it.
 UnicodeString ExtractFileDir(const UnicodeString& path);
 UnicodeString ExtractFileName(const UnicodeString& path);
