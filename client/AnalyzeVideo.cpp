@@ -22,8 +22,11 @@
 
 AnalyzeVideo::AnalyzeVideo(bool createSuspended) : source_(Source)
 {
-    if (!createSuspended)
-        start();
+    if (createSuspended)
+        return;
+    // Here, on the user-interface thread and with no analysis running, the work folder may still change.
+    KeepWorkFolder();
+    start();
 }
 
 AnalyzeVideo::~AnalyzeVideo()

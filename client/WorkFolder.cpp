@@ -6,7 +6,8 @@
 
 namespace {
 
-// Which of temp, temp.2, temp.3, ... is this client's: temp until TakeWorkFolder finds it held by another client.
+// Which of temp, temp.2, temp.3, ... is this client's: temp until TakeWorkFolder finds it held by another client
+// or no folder of its own.
 int workFolderNumber = 1;
 PathLock workFolderLock;
 
@@ -19,10 +20,25 @@ void TakeWorkFolder()
         const UnicodeString folder = WorkFolder();
         if (workFolderNumber > 1)
             CreateDir(folder);
-        // A folder that is not there or cannot be opened is no other client's: it is used, and what needs it fails.
-        if (!DirectoryExists(folder) || workFolderLock.Take(folder.ToPathBytes()) != PathLock::Result::kHeld)
-            return;
+        switch (KindOf(folder, false)) {
+        case EntryKind::kNone:
+            return;  // what needs it fails
+        case EntryKind::kFolder:
+            // A folder that cannot be opened is no other client's: it is used, and what needs it fails.
+            if (workFolderLock.Take(folder.ToPathBytes()) != PathLock::Result::kHeld)
+                return;
+            break;
+        default:
+            // A link (a folder of the user's, moved to a larger disk) or a file: never emptied or written into.
+            break;
+        }
     }
+}
+
+void KeepWorkFolder()
+{
+    if (!workFolderLock.Held() || KindOf(WorkFolder(), false) != EntryKind::kFolder)
+        TakeWorkFolder();
 }
 
 UnicodeString WorkFolder()

@@ -7,15 +7,19 @@
 #include <QTimer>
 #include <filesystem>
 #include <functional>
+#include <map>
 
 #include "AddVideoFixture.h"
 #include "ClientState.h"
 #include "Unit3.h"
+#include "WorkFolder.h"
 
 namespace fs = std::filesystem;
 using namespace tarvello::testserver;
 
 namespace {
+
+const char* Success = "Обработка видео успешно завершена!";
 
 void quillsumPrintsTooLittle(const WorkPlace& place)
 {
@@ -38,6 +42,42 @@ TEST_F(AddVideo, AnAnalysisStartsFromAnEmptyWorkFolderAndNoDigest)
     EXPECT_FALSE(fs::exists(place->temp() / "ss_7.00_175.jpg"));
     EXPECT_FALSE(fs::exists(place->temp() / "info.dat"));
     EXPECT_EQ(VideoInfo.md5.ToUtf8(), "");
+}
+
+// A temp that is a link to a folder of the user's (moved to a larger disk, say) is never emptied or written into:
+// the analysis runs in temp.2, chosen at start-up or, when the link appears while the client runs, at the next open.
+TEST_F(AddVideo, AWorkFolderThatIsALinkIsLeftAlone)
+{
+    const std::map<std::string, std::string> files = {
+        {"notes.txt", "my notes"}, {"ss_1.00_25.jpg", "my picture"}, {"data.rgb", "my data"},
+        {"sub/clip.mp4", "my clip"}, {"sub/info.dat", "my info"}};
+    for (const bool atStartUp : {true, false}) {
+        SCOPED_TRACE(atStartUp ? "linked before start-up" : "linked while the client runs");
+        place = std::make_unique<WorkPlace>();
+        place->link("Quillsum", QUILLSUM_PATH);
+        place->script("TarvelloScan", fakeAnalyzerScript(Info320));
+        catalogue().script("check.php", HttpReply::Text("OK"));
+        const fs::path mine = place->root() / "my films";
+        fs::create_directories(mine / "sub");
+        for (const auto& [name, bytes] : files)
+            place->write(mine / name, bytes);
+        fs::remove_all(place->temp());
+        fs::create_directory_symlink(mine, place->temp());
+        if (atStartUp)
+            TakeWorkFolder();
+
+        dialogs.messages.clear();
+        open(someFile("video.mp4"));
+        ASSERT_TRUE(waitForAnalysis());
+        EXPECT_EQ(dialogs.messages, std::vector<std::string>{Success});
+        std::map<std::string, std::string> left;
+        for (const auto& entry : fs::recursive_directory_iterator(mine))
+            if (entry.is_regular_file())
+                left[fs::relative(entry.path(), mine).string()] = readFile(entry.path());
+        EXPECT_EQ(left, files);
+        EXPECT_EQ(fs::path(WorkFolder().ToPathBytes()), place->root() / "temp.2");
+        EXPECT_GT(fs::file_size(place->root() / "temp.2" / "data.rgb"), 0u);
+    }
 }
 
 // The band that the ticker climbs in is that of the step running, so an analysis that ends leaves the band of

@@ -6,8 +6,11 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <thread>
 #include <vector>
 
@@ -159,6 +162,7 @@ TEST_F(Runners, TheWorkFolderIsTheFirstThatNoOtherClientHolds)
     };
     const UnicodeString client = CurPath;
     const fs::path bare = place.root() / "bare";
+    fs::create_directory(bare);
     const auto takeIn = [](const UnicodeString& folder) {
         CurPath = folder;
         TakeWorkFolder();
@@ -182,6 +186,78 @@ TEST_F(Runners, TheWorkFolderIsTheFirstThatNoOtherClientHolds)
     first.Release();
     takeIn(UnicodeString(bare.string()));
     EXPECT_EQ(takeIn(client), place.temp());
+}
+
+// A temp or temp.N that is a symbolic link, or anything but a folder, is never the work folder: a link to a folder
+// of the user's would otherwise have that folder emptied and written into.
+TEST_F(Runners, AWorkFolderIsAFolderOfItsOwn)
+{
+    const fs::path mine = place.root() / "mine";
+    fs::create_directory(mine);
+    const struct {
+        const char* what;
+        std::function<void(const fs::path& root)> arrange;
+        const char* taken;
+    } cases[] = {
+        {"a link to a folder", [&](const fs::path& root) { fs::create_directory_symlink(mine, root / "temp"); },
+         "temp.2"},
+        {"a link to nothing", [](const fs::path& root) { fs::create_symlink("nowhere", root / "temp"); }, "temp.2"},
+        {"a file", [](const fs::path& root) { std::ofstream(root / "temp") << "x"; }, "temp.2"},
+        {"temp.2 a link as well",
+         [&](const fs::path& root) {
+             fs::create_directory_symlink(mine, root / "temp");
+             fs::create_directory_symlink(mine, root / "temp.2");
+         },
+         "temp.3"},
+        {"a link to a folder held by nobody, temp.2 held by another client",
+         [&](const fs::path& root) {
+             fs::create_directory_symlink(mine, root / "temp");
+             fs::create_directory(root / "temp.2");
+         },
+         "temp.3"},
+    };
+    PathLock other;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path root = place.root() / (std::string("client ") + c.what);
+        fs::create_directory(root);
+        c.arrange(root);
+        if (fs::is_directory(fs::symlink_status(root / "temp.2"))) {
+            ASSERT_EQ(other.Take((root / "temp.2").string()), PathLock::Result::kTaken);
+        }
+        CurPath = UnicodeString(root.string());
+        TakeWorkFolder();
+        EXPECT_EQ(fs::path(WorkFolder().ToPathBytes()), root / c.taken);
+        EXPECT_TRUE(fs::is_directory(fs::symlink_status(root / c.taken)));
+        other.Release();
+    }
+}
+
+// A folder of its own that cannot be opened is still the work folder: the analysis fails there with its message
+// rather than moving to temp.2 unnoticed. Root opens any folder, so the client runs as another user here.
+TEST_F(Runners, AWorkFolderThatCannotBeOpenedIsNotPassedOver)
+{
+    const fs::path root = place.root() / "client";
+    fs::create_directory(root);
+    fs::create_directory(root / "temp");
+    fs::permissions(root / "temp", fs::perms::none);
+    const uid_t nobody = 65534;
+    ASSERT_EQ(chown(root.c_str(), nobody, nobody), 0);
+    ASSERT_EQ(chown(place.root().c_str(), nobody, nobody), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(nobody) != 0 || setuid(nobody) != 0))
+            _exit(3);
+        CurPath = UnicodeString(root.string());
+        TakeWorkFolder();
+        _exit(fs::path(WorkFolder().ToPathBytes()) == root / "temp" ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: passed over for another folder; 3: could not become another user";
+    EXPECT_FALSE(fs::exists(root / "temp.2"));
 }
 
 // A program that the client started runs on after the client has let go of its work folder (a tool that outlives
