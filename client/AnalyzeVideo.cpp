@@ -106,7 +106,8 @@ ProgressBand CurrentProgressBand()
 
 void AnalyzeVideo::Execute()
 {
-    DeleteFilesFromDirectory(WorkFolder());
+    const VideoEntries video(source_);
+    DeleteFilesFromDirectory(WorkFolder(), [&video](const UnicodeString& entry) { return video.Hold(entry); });
     VIDEO_OK = true;
     VideoInfo.frames = 0;
     SetProgressBand(0, 10);

@@ -42,11 +42,16 @@ bool readToken(FILE* f, std::string& token)
     return !token.empty();
 }
 
-// A capture file starts empty for each run.
-void prepareCapture(const UnicodeString& path)
+// Makes way for a work file that a program is about to write: removes what is there. False, with nothing
+// removed, when the work file is the video itself (one chosen in the work folder under that name): the step that
+// needs it then fails instead of replacing the video.
+bool clearWorkFile(const UnicodeString& path, const VideoEntries& video)
 {
+    if (video.Hold(path))
+        return false;
     if (FileExists(path))
         DeleteFile(path);
+    return true;
 }
 
 // One "%i" conversion of the C library at `text`: leading blanks, a sign, then decimal digits, or hexadecimal
@@ -123,7 +128,8 @@ void scanDouble(const std::string& text, double& field)
 bool GetDARInfo(const UnicodeString& source)
 {
     const UnicodeString capture = WorkFile("dar.info");
-    prepareCapture(capture);
+    if (!clearWorkFile(capture, VideoEntries(source)))
+        return false;
     RunProgram(CurPath, "ffprobe", {source}, capture);
 
     File f = openForReading(capture);
@@ -155,7 +161,8 @@ bool GetDARInfo(const UnicodeString& source)
 bool GetMD5Hash(const UnicodeString& source)
 {
     const UnicodeString capture = WorkFile("md5.hash");
-    prepareCapture(capture);
+    if (!clearWorkFile(capture, VideoEntries(source)))
+        return false;
     RunProgram(CurPath, "Quillsum", {"md5", source}, capture);
 
     if (FileExists(capture) && getFileSize(capture) < 20)
@@ -175,14 +182,14 @@ bool GetVideoAnalysis(const UnicodeString& source)
 {
     const UnicodeString rgb = WorkFile("data.rgb");
     const UnicodeString hashes = WorkFile("hashes.dat");
-    if (FileExists(rgb))
-        DeleteFile(rgb);
-    if (FileExists(hashes))
-        DeleteFile(hashes);
+    const VideoEntries video(source);
+    if (!clearWorkFile(rgb, video) || !clearWorkFile(hashes, video))
+        return false;
     TStringList pictures;
     GetPicturesFromDirectory(WorkFolder(), &pictures);
     for (int i = 0; i < pictures.Count(); ++i)
-        DeleteFile(pictures[i]);
+        if (!video.Hold(pictures[i]))
+            DeleteFile(pictures[i]);
 
     RunProgram(CurPath, "TarvelloScan", {source, FloatToStr(VideoInfo.video_dar), rgb, hashes, WorkFolder(), "ss",
                                 WorkFile("table.jpg"), WorkFile("info.dat")});

@@ -1,5 +1,7 @@
 #include "WorkFolder.h"
 
+#include <algorithm>
+
 #include "ClientState.h"
 #include "platform/Files.h"
 #include "platform/PathLock.h"
@@ -50,4 +52,21 @@ UnicodeString WorkFolder()
 UnicodeString WorkFile(const UnicodeString& name)
 {
     return WorkFolder() + PathDelim + name;
+}
+
+VideoEntries::VideoEntries(const UnicodeString& video)
+{
+    for (int i = 2; i <= video.Length(); ++i)
+        if (video[i] == PathDelim && video[i - 1] != PathDelim)
+            if (const auto entry = IdentityOf(video.SubString(1, i - 1), false))
+                entries_.push_back(*entry);
+    for (const bool followLink : {false, true})
+        if (const auto entry = IdentityOf(video, followLink))
+            entries_.push_back(*entry);
+}
+
+bool VideoEntries::Hold(const UnicodeString& entry) const
+{
+    const auto identity = IdentityOf(entry, false);
+    return identity && std::find(entries_.begin(), entries_.end(), *identity) != entries_.end();
 }

@@ -4,6 +4,9 @@
 // is always a folder of the client's own: a temp or temp.N that is a symbolic link or anything but a folder is
 // passed over as one held by another client, so that no folder of the user's is ever emptied or written into.
 
+#include <vector>
+
+#include "platform/Files.h"
 #include "platform/UnicodeString.h"
 
 // Chooses this client's work folder in CurPath and holds it until the process ends or the next choice: the first
@@ -19,3 +22,16 @@ void KeepWorkFolder();
 // The work folder taken, CurPath/temp before any is; and a file in it.
 UnicodeString WorkFolder();
 UnicodeString WorkFile(const UnicodeString& name);
+
+// The entries through which a video's path reaches the video: the file itself and every link and folder on the
+// way. A video may be chosen inside the work folder; what the client removes there never includes one of these,
+// so the video stays, and stays reachable by its path.
+class VideoEntries {
+public:
+    explicit VideoEntries(const UnicodeString& video);
+    // Whether `entry` (a final link not followed) is one of them, however its path is spelt.
+    bool Hold(const UnicodeString& entry) const;
+
+private:
+    std::vector<FileIdentity> entries_;
+};

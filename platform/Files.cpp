@@ -79,6 +79,13 @@ EntryKind KindOf(const UnicodeString& path, bool followLink) {
     return EntryKind::kOther;
 }
 
+std::optional<FileIdentity> IdentityOf(const UnicodeString& path, bool followLink) {
+    struct stat st;
+    const std::string p = path.ToPathBytes();
+    if ((followLink ? stat(p.c_str(), &st) : lstat(p.c_str(), &st)) != 0) return std::nullopt;
+    return FileIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
+
 UnicodeString ExtractFileDir(const UnicodeString& path) {
     int i = path.Length();
     while (i > 0 && path[i] != PathDelim) --i;

@@ -80,6 +80,44 @@ TEST_F(AddVideo, AWorkFolderThatIsALinkIsLeftAlone)
     }
 }
 
+// A video chosen inside the work folder is never removed by the work it starts: the emptying leaves it, and each
+// link or folder on its way, and a work file that is the video itself fails its step instead of replacing it.
+TEST_F(AddVideo, AVideoInsideTheWorkFolderIsKept)
+{
+    const struct {
+        const char* video;  // in temp
+        const char* message;
+    } cases[] = {
+        {"holiday.mp4", Success},
+        {"trips/holiday.mp4", Success},
+        {"films/holiday.mp4", Success},  // films: a link to a folder elsewhere
+        {"holiday.gif", Success},        // named as the pictures that go before each run
+        {"data.rgb", "В процессе обработки видео произошла ошибка!"},
+        {"dar.info", "Ошибка получения характеристик видео!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.video);
+        place = std::make_unique<WorkPlace>();
+        place->link("Quillsum", QUILLSUM_PATH);
+        place->script("TarvelloScan", fakeAnalyzerScript(Info320));
+        catalogue().script("check.php", HttpReply::Text("OK"));
+        fs::create_directories(place->temp() / "trips");
+        fs::create_directories(place->root() / "elsewhere");
+        fs::create_directory_symlink(place->root() / "elsewhere", place->temp() / "films");
+        const fs::path video = place->temp() / c.video;
+        const std::string bytes = std::string("the bytes of ") + c.video;
+        place->write(video, bytes);
+        place->write(place->temp() / "trips" / "ss_7.00_175.jpg", "left over");
+
+        dialogs.messages.clear();
+        open(video.string());
+        ASSERT_TRUE(waitForAnalysis());
+        EXPECT_EQ(dialogs.messages, std::vector<std::string>{c.message});
+        EXPECT_EQ(readFile(video), bytes);
+        EXPECT_FALSE(fs::exists(place->temp() / "trips" / "ss_7.00_175.jpg"));
+    }
+}
+
 // The band that the ticker climbs in is that of the step running, so an analysis that ends leaves the band of
 // the step it ended in.
 TEST_F(AddVideo, EachEndingLeavesTheProgressBandOfItsStep)
