@@ -1,5 +1,6 @@
 #include "ToolRunners.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <charconv>
@@ -9,10 +10,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
-#include <regex>
 #include <string>
 
 #include "ClientState.h"
+#include "ToolOutputs.h"
 #include "WorkFolder.h"
 #include "platform/Process.h"
 #include "platform/StdioFile.h"
@@ -26,6 +27,24 @@ namespace {
 File openForReading(const UnicodeString& path)
 {
     return File(std::fopen(path.ToPathBytes().c_str(), "r"));
+}
+
+// The start of a file that a program left in the work folder, at most `limit` bytes of it; nothing when it cannot
+// be opened.
+std::optional<std::string> readWorkFile(const UnicodeString& path, size_t limit)
+{
+    const File f = openForReading(path);
+    if (!f)
+        return std::nullopt;
+    std::string text;
+    char buffer[65536];
+    while (text.size() < limit) {
+        const size_t got = std::fread(buffer, 1, std::min(sizeof buffer, limit - text.size()), f.get());
+        if (got == 0)
+            break;
+        text.append(buffer, got);
+    }
+    return text;
 }
 
 // The next whitespace-separated token, as the C library's "%s" reads it, but of any length.
@@ -56,52 +75,15 @@ bool clearWorkFile(const UnicodeString& path, const VideoEntries& video)
 
 // One "%i" conversion of the C library at `text`: leading blanks, a sign, then decimal digits, or hexadecimal
 // digits after 0x, or octal digits after 0. Nothing when no number starts there or it does not fit an int, where
-// scanf's result would be undefined. `end`, when given, receives the position after the number.
-std::optional<int> scanCInt(const char* text, const char** end = nullptr)
+// scanf's result would be undefined.
+std::optional<int> scanCInt(const char* text)
 {
     errno = 0;
     char* stop = nullptr;
     const long value = std::strtol(text, &stop, 0);
     if (stop == text || errno == ERANGE || value < INT_MIN || value > INT_MAX)
         return std::nullopt;
-    if (end)
-        *end = stop;
     return static_cast<int>(value);
-}
-
-// Reads the ratio "a b" ("%i %i") that follows a marker at `start` in the chunk, after blanking the separators
-// among the 16 characters behind the one at `start` (the window stops at the chunk's end). Keeps `ratio` when
-// the chunk does not hold two integers there or the second is 0.
-void readRatio(char* chunk, size_t start, const char* separators, double& ratio)
-{
-    const size_t length = std::strlen(chunk);
-    for (size_t i = start + 1; i <= start + 16 && i < length; ++i)
-        if (std::strchr(separators, chunk[i]))
-            chunk[i] = ' ';
-    const char* rest = chunk + start;
-    const std::optional<int> numerator = scanCInt(rest, &rest);
-    const std::optional<int> denominator = numerator ? scanCInt(rest) : std::nullopt;
-    if (numerator && denominator && *denominator != 0)
-        ratio = static_cast<double>(*numerator) / *denominator;
-}
-
-// Whether a chunk without ratios starts the stream line of a video ("  Stream #0:0(und): Video: ..."), so that a
-// title or comment that merely holds the words "Stream" and "Video" decides nothing.
-bool isStreamLine(const char* chunk)
-{
-    static const std::regex streamLine(R"(^\s*Stream #[^ ]*: Video: )");
-    return std::regex_search(chunk, streamLine);
-}
-
-// The display ratio of square pixels: width / height of the first frame size ("320x240") after `from`; 0 when
-// the line names none. Codec tags such as "0x31637661" are no size.
-double frameRatio(const char* from)
-{
-    static const std::regex frameSize(R"((?:^|[ ,])([1-9][0-9]*)x([1-9][0-9]*)(?![0-9A-Za-z]))");
-    std::cmatch size;
-    if (!std::regex_search(from, size, frameSize))
-        return 0;
-    return std::stod(size[1].str()) / std::stod(size[2].str());
 }
 
 // A "%i" value of the info file; the field keeps its value when there is no number.
@@ -132,29 +114,12 @@ bool GetDARInfo(const UnicodeString& source)
         return false;
     RunProgram(CurPath, "ffprobe", {source}, capture);
 
-    File f = openForReading(capture);
-    if (!f)
+    const std::optional<std::string> summary = readWorkFile(capture, 64 << 20);
+    if (!summary)
         return false;
-    // No video takes the ratios of an earlier one: without a video stream line both stay 0.
-    VideoInfo.video_sar = VideoInfo.video_dar = 0;
-    // One chunk is a line, or up to 199 bytes of a longer one; the first chunk that is a video stream line decides.
-    char chunk[200];
-    while (std::fgets(chunk, sizeof chunk, f.get())) {
-        const char* video = std::strstr(chunk, "Video");
-        const char* sar = std::strstr(chunk, "SAR ");
-        const char* dar = std::strstr(chunk, "DAR ");
-        const bool ratios = sar && dar;
-        if (!std::strstr(chunk, "Stream") || !video || (!ratios && !isStreamLine(chunk)))
-            continue;
-        // ffprobe leaves the ratios out for square or unknown pixels; each ratio it does print replaces these.
-        VideoInfo.video_sar = 1;
-        VideoInfo.video_dar = frameRatio(video);
-        if (ratios) {
-            readRatio(chunk, static_cast<size_t>(sar - chunk) + 4, "),:", VideoInfo.video_sar);
-            readRatio(chunk, static_cast<size_t>(dar - chunk) + 4, "),:]", VideoInfo.video_dar);
-        }
-        break;
-    }
+    const AspectRatios ratios = ReadAspectRatios(*summary, source.ToPathBytes());
+    VideoInfo.video_sar = ratios.sar;
+    VideoInfo.video_dar = ratios.dar;
     return true;
 }
 

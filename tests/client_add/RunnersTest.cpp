@@ -51,6 +51,17 @@ fs::path makeVideoWithoutRatio(const fs::path& folder, const std::string& size)
     return video;
 }
 
+// A 320 × 240 video whose title tag is `title`.
+fs::path makeTitledVideo(const fs::path& folder, const std::string& title)
+{
+    const fs::path video = folder / "titled.mp4";
+    const std::string command = "ffmpeg -v error -y -f lavfi -i testsrc=size=320x240:rate=25:duration=1 -metadata "
+                                "title='" + title + "' -c:v mpeg4 '" + video.string() + "'";
+    if (std::system(command.c_str()) != 0)
+        ADD_FAILURE() << "ffmpeg failed: " << command;
+    return video;
+}
+
 // Keeps PATH empty for a scope, so that no system program is found.
 struct NoPath {
     std::string saved = std::getenv("PATH") ? std::getenv("PATH") : "";
@@ -72,73 +83,20 @@ TEST_F(Runners, FfprobeGivesTheRatiosOfRealVideos)
         {makeVideo(place.root(), "v720x576.mp4", "720x576", "setsar=64/45"), 64.0 / 45, "1.77777777777778"},
         {makeVideoWithoutRatio(place.root(), "352x288"), 1.0, "1.22222222222222"},
         {makeVideo(place.root(), "v640x480.mp4", "640x480"), 1.0, "1.33333333333333"},
+        // What a video says of itself is no stream line: a title, a file name, a name that breaks the line.
+        {makeTitledVideo(place.root(), "Stream Video SAR 7:1 DAR 9:1"), 1.0, "1.33333333333333"},
+        {makeVideo(place.root(), "Stream Video SAR 5:1 DAR 8:1.mp4", "320x240"), 1.0, "1.33333333333333"},
+        {makeVideo(place.root(), "x\n  Stream #0:0: Video: h264, 10x10 [SAR 5:1 DAR 8:1]\n.mp4", "320x240"), 1.0,
+         "1.33333333333333"},
+        {makeVideo(place.root(), "x\x01\n  Stream #0:0: Video: h264, 10x10 [SAR 5:1 DAR 8:1]\n.mp4", "320x240"), 1.0,
+         "1.33333333333333"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.video.filename().string());
-        ASSERT_TRUE(GetDARInfo(UnicodeString(c.video.string())));
+        ASSERT_TRUE(GetDARInfo(UnicodeString::FromPathBytes(c.video.string())));
         EXPECT_DOUBLE_EQ(VideoInfo.video_sar, c.sar);
         EXPECT_EQ(FloatToStr(VideoInfo.video_dar).ToUtf8(), c.darText);
         EXPECT_TRUE(fs::exists(place.temp() / "dar.info"));
-    }
-}
-
-TEST_F(Runners, CraftedStreamSummaries)
-{
-    const std::string longLine = "  Stream #0:0: Video: h264, yuv420p, 1920x1080" + std::string(170, ' ') +
-                                 "[SAR 1:1 DAR 16:9], 25 fps\n";
-    // A 199-byte first chunk that ends inside the display ratio: its blanking and reading stop at the chunk.
-    std::string cutLine = "Stream #0:0: Video: x [SAR 1:1 DAR 16";
-    cutLine.insert(20, std::string(199 - cutLine.size(), ' '));
-    cutLine += ":9]\n";
-    // Every case starts from the ratios 7 of an earlier video; none of them may stay.
-    const struct {
-        const char* what;
-        std::string output;
-        double sar, dar;
-    } cases[] = {
-        {"usual line", "  Stream #0:0: Video: h264, 1920x1080 [SAR 1:1 DAR 16:9], 25 fps\n", 1, 16.0 / 9},
-        {"zero ratios", "  Stream #0:0: Video: rawvideo, 720x576 [SAR 0:1 DAR 0:1], 25 fps\n", 0, 0},
-        {"anamorphic", "Stream #0:0(und): Video: mpeg2video, 720x576 [SAR 64:45 DAR 16:9]\n", 64.0 / 45, 16.0 / 9},
-        {"ratios without a bracket", "Stream #0:0: Video: ffv1, yuv420p, 352x288, SAR 1:1 DAR 11:9, 25 fps\n", 1,
-         11.0 / 9},
-        {"first of two streams", "Stream #0:0: Video: a [SAR 4:3 DAR 2:1]\nStream #0:1: Video: b [SAR 1:1 DAR 4:3]\n",
-         4.0 / 3, 2},
-        {"audio line passed over", "Stream #0:1: Audio: aac, 48000 Hz\nStream #0:0: Video: x [SAR 1:1 DAR 4:3]\n", 1,
-         4.0 / 3},
-        {"no ratios: square pixels of the line's own size, not the codec tag",
-         "  Stream #0:0: Video: rawvideo (RGB[24] / 0x18424752), rgb24, 320x240, 25 fps, 25 tbr, 51200 tbn\n", 1,
-         4.0 / 3},
-        {"no ratios in a line with stream id and language",
-         "  Stream #0:0[0x1](und): Video: h264 (High) (avc1 / 0x31637661), yuv420p(tv, bt709), 1920x800, 24 fps\n", 1,
-         2.4},
-        {"the display size before the coded one", "  Stream #0:0: Video: h264, yuv420p, 1920x1080 (1920x1088), 25 fps\n",
-         1, 16.0 / 9},
-        {"the first video line decides, bracket or not",
-         "Stream #0:0: Video: a, 640x480, 25 fps\nStream #0:1: Video: b, 320x180 [SAR 1:1 DAR 16:9]\n", 1, 4.0 / 3},
-        {"a title holding both words is no stream line",
-         "    title           : Live Stream Video 1280x720\n  Stream #0:0: Video: x, 640x480, 25 fps\n", 1, 4.0 / 3},
-        {"a stream line without ratios or size", "  Stream #0:0: Video: none\n", 1, 0},
-        {"markers past the first chunk: its own size decides", longLine, 1, 16.0 / 9},
-        {"no stream line", "Input #0, mov,mp4\n  Duration: 00:00:01.00\n", 0, 0},
-        {"no output at all", "", 0, 0},
-        {"a ratio over zero is no ratio", "Stream #0:0: Video: x, 720x576 [SAR 1:0 DAR 3:0]\n", 1, 1.25},
-        {"hexadecimal numbers as the C library reads them", "Stream #0:0: Video: x [SAR 0x10:0x8 DAR 010:04]\n", 2, 2},
-        {"08 is the octal 0, then 8", "Stream #0:0: Video: x [SAR 08:1 DAR 4:3]\n", 0, 4.0 / 3},
-        {"a number no int holds is no number", "Stream #0:0: Video: x [SAR 99999999999:1 DAR 4:3]\n", 1, 4.0 / 3},
-        {"the character right after the marker is not blanked", "Stream #0:0: Video: x [SAR :3:4 DAR 1:1]\n", 1, 1},
-        {"a separator 16 characters on is blanked", "Stream Video [SAR " + std::string(15, ' ') + "1:2 DAR 1:1]\n",
-         0.5, 1},
-        {"one 17 characters on is not", "Stream Video [SAR " + std::string(16, ' ') + "1:2 DAR 1:1]\n", 1, 1},
-        {"a ratio cut by the chunk's end", cutLine, 1, 0},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        VideoInfo.video_sar = VideoInfo.video_dar = 7;
-        fakeProbe(place, c.output);
-        EXPECT_TRUE(GetDARInfo("video.mp4"));
-        EXPECT_DOUBLE_EQ(VideoInfo.video_sar, c.sar);
-        EXPECT_DOUBLE_EQ(VideoInfo.video_dar, c.dar);
-        fs::remove(place.root() / "ffprobe");
     }
 }
 
