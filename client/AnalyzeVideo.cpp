@@ -104,18 +104,31 @@ ProgressBand CurrentProgressBand()
             std::atomic_ref(VideoInfo.progress_hi).load(std::memory_order_relaxed)};
 }
 
+namespace {
+
+// Every measurement of an earlier video, so that no save can upload it for this one. The progress band, which the
+// ticker reads meanwhile, is set apart.
+void clearMeasurements()
+{
+    VideoInfo.width = VideoInfo.height = VideoInfo.frames = VideoInfo.used_width = VideoInfo.used_height = 0;
+    VideoInfo.fps = VideoInfo.duration = VideoInfo.video_dar = VideoInfo.video_sar = 0;
+    VideoInfo.size = 0;
+    VideoInfo.md5 = UnicodeString();
+}
+
+}  // namespace
+
 void AnalyzeVideo::Execute()
 {
     const VideoEntries video(source_);
     DeleteFilesFromDirectory(WorkFolder(), [&video](const UnicodeString& entry) { return video.Hold(entry); });
     VIDEO_OK = true;
-    VideoInfo.frames = 0;
+    clearMeasurements();
     SetProgressBand(0, 10);
     // Only a regular file is a video: a FIFO or a device would keep the outside programs waiting or reading for ever.
     if (KindOf(source_, true) != EntryKind::kRegularFile)
         return Stop(&AnalyzeVideo::ShowFileNotFound);
     VideoInfo.size = getFileSize(source_);
-    VideoInfo.md5 = UnicodeString();
     if (!GetDARInfo(source_))
         return Stop(&AnalyzeVideo::ShowVideoPropertiesError);
     SetProgressBand(10, 20);

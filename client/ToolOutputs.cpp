@@ -1,9 +1,11 @@
 #include "ToolOutputs.h"
 
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
 #include <optional>
 #include <regex>
 #include <string>
@@ -58,6 +60,34 @@ double frameRatio(std::string_view text)
     return std::stod(size[1].str()) / std::stod(size[2].str());
 }
 
+// "%lf" with "." as decimal point whatever the locale: leading blanks, a sign, a number.
+std::optional<double> scanCDouble(std::string_view text)
+{
+    const size_t start = text.find_first_not_of(" \t\n\v\f\r");
+    if (start == std::string_view::npos)
+        return std::nullopt;
+    const char* first = text.data() + start;
+    const char* last = text.data() + text.size();
+    if (*first == '+')
+        ++first;
+    double value = 0;
+    if (std::from_chars(first, last, value).ec != std::errc())
+        return std::nullopt;
+    return value;
+}
+
+// Calls `handle` with each line of `text`, its line break left out.
+template <typename Handle>
+void forEachLine(std::string_view text, Handle handle)
+{
+    for (size_t begin = 0; begin < text.size();) {
+        const size_t end = std::min(text.find('\n', begin), text.size());
+        if (!handle(text.substr(begin, end - begin)))
+            return;
+        begin = end + 1;
+    }
+}
+
 AspectRatios ratiosOfStreamLine(std::string_view line)
 {
     AspectRatios ratios{1, frameRatio(line.substr(line.find("Video")))};
@@ -91,12 +121,44 @@ AspectRatios ReadAspectRatios(std::string_view summary, std::string_view video)
     if (!name.empty())
         for (size_t at = text.find(name); at != std::string::npos; at = text.find(name, at))
             text.erase(at, name.size());
-    for (size_t begin = 0; begin < text.size();) {
-        const size_t end = std::min(text.find('\n', begin), text.size());
-        const std::string_view line(text.data() + begin, end - begin);
-        if (isVideoStreamLine(line))
-            return ratiosOfStreamLine(line);
-        begin = end + 1;
-    }
-    return {};
+    AspectRatios ratios;
+    forEachLine(text, [&ratios](std::string_view line) {
+        if (!isVideoStreamLine(line))
+            return true;
+        ratios = ratiosOfStreamLine(line);
+        return false;
+    });
+    return ratios;
+}
+
+std::optional<InfoMeasurements> ReadInfoFile(std::string_view text)
+{
+    std::optional<int> width, height, frames, usedWidth, usedHeight;
+    std::optional<double> fps;
+    forEachLine(text, [&](std::string_view line) {
+        const size_t colon = line.find(':');
+        if (colon == std::string_view::npos)
+            return true;
+        const std::string_view key = line.substr(0, colon);
+        const std::string value(line.substr(colon + 1));
+        const auto integer = [&value](std::optional<int>& field) { field = scanCInt(value.c_str()); };
+        if (key == "Width")
+            integer(width);
+        else if (key == "Height")
+            integer(height);
+        else if (key == "Frames")
+            integer(frames);
+        else if (key == "ResultWidth")
+            integer(usedWidth);
+        else if (key == "ResultHeight")
+            integer(usedHeight);
+        else if (key == "FPS")
+            fps = scanCDouble(value);
+        return true;
+    });
+    if (!width || !height || !frames || !usedWidth || !usedHeight || !fps)
+        return std::nullopt;
+    const double exact = *frames * 1000.0 / *fps;
+    const double duration = *fps > 0 && std::isfinite(exact) ? std::floor(exact) / 1000 : 0;
+    return InfoMeasurements{*width, *height, *frames, *usedWidth, *usedHeight, *fps, duration};
 }

@@ -2,13 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
-#include <charconv>
-#include <climits>
-#include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <optional>
 #include <string>
 
@@ -73,38 +67,6 @@ bool clearWorkFile(const UnicodeString& path, const VideoEntries& video)
     return true;
 }
 
-// One "%i" conversion of the C library at `text`: leading blanks, a sign, then decimal digits, or hexadecimal
-// digits after 0x, or octal digits after 0. Nothing when no number starts there or it does not fit an int, where
-// scanf's result would be undefined.
-std::optional<int> scanCInt(const char* text)
-{
-    errno = 0;
-    char* stop = nullptr;
-    const long value = std::strtol(text, &stop, 0);
-    if (stop == text || errno == ERANGE || value < INT_MIN || value > INT_MAX)
-        return std::nullopt;
-    return static_cast<int>(value);
-}
-
-// A "%i" value of the info file; the field keeps its value when there is no number.
-void scanInt(const std::string& text, int32_t& field)
-{
-    if (const std::optional<int> value = scanCInt(text.c_str()))
-        field = *value;
-}
-
-// "%lf" with "." as decimal point whatever the locale.
-void scanDouble(const std::string& text, double& field)
-{
-    const char* first = text.c_str();
-    const char* last = first + text.size();
-    if (first != last && *first == '+')
-        ++first;
-    double value = 0;
-    if (std::from_chars(first, last, value).ec == std::errc())
-        field = value;
-}
-
 }  // namespace
 
 bool GetDARInfo(const UnicodeString& source)
@@ -163,32 +125,18 @@ bool GetVideoAnalysis(const UnicodeString& source)
 
 bool GetVideoInfo()
 {
-    const UnicodeString path = WorkFile("info.dat");
-    if (FileExists(path) && getFileSize(path) < 20)
+    // The analyzer writes a few hundred bytes; a longer file is no info file of its.
+    const std::optional<std::string> text = readWorkFile(WorkFile("info.dat"), 64 << 10);
+    const std::optional<InfoMeasurements> info = text ? ReadInfoFile(*text) : std::nullopt;
+    if (!info)
         return false;
-    File f = openForReading(path);
-    if (!f)
-        return false;
-    // Tokens are paired, not lines: a value that is empty or holds a blank shifts the pairing.
-    std::string key, value;
-    while (readToken(f.get(), key) && readToken(f.get(), value)) {
-        if (key == "Width:")
-            scanInt(value, VideoInfo.width);
-        else if (key == "Height:")
-            scanInt(value, VideoInfo.height);
-        else if (key == "FPS:")
-            scanDouble(value, VideoInfo.fps);
-        else if (key == "Frames:")
-            scanInt(value, VideoInfo.frames);
-        else if (key == "ResultWidth:")
-            scanInt(value, VideoInfo.used_width);
-        else if (key == "ResultHeight:")
-            scanInt(value, VideoInfo.used_height);
-    }
-    f.reset();
-    // Seconds with three decimals, rounded down; without a usable frame rate there is no duration.
-    const double exact = VideoInfo.frames * 1000.0 / VideoInfo.fps;
-    VideoInfo.duration = VideoInfo.fps > 0 && std::isfinite(exact) ? std::floor(exact) / 1000 : 0;
+    VideoInfo.width = info->width;
+    VideoInfo.height = info->height;
+    VideoInfo.frames = info->frames;
+    VideoInfo.used_width = info->used_width;
+    VideoInfo.used_height = info->used_height;
+    VideoInfo.fps = info->fps;
+    VideoInfo.duration = info->duration;
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -115,6 +116,75 @@ TEST_F(AddVideo, AVideoInsideTheWorkFolderIsKept)
         EXPECT_EQ(dialogs.messages, std::vector<std::string>{c.message});
         EXPECT_EQ(readFile(video), bytes);
         EXPECT_FALSE(fs::exists(place->temp() / "trips" / "ss_7.00_175.jpg"));
+    }
+}
+
+// No save can upload an earlier video's numbers: every measurement is cleared when an analysis starts, the info
+// file is read line by line, whatever its FOURCC holds, and one that lacks a measurement fails the analysis.
+TEST_F(AddVideo, EveryMeasurementIsThisVideos)
+{
+    const auto fakeAnalyzer = [](const std::string& info) {
+        return [info](const WorkPlace& p) { p.script("TarvelloScan", fakeAnalyzerScript(info)); };
+    };
+    const struct {
+        const char* what;
+        std::function<void(const WorkPlace&)> arrange;
+        std::function<std::string(const WorkPlace&)> video;
+        const char* message;
+        int usedWidth, usedHeight;
+    } cases[] = {
+        {"a missing file", fakeAnalyzer(Info320), [](const WorkPlace& p) { return (p.root() / "gone.mp4").string(); },
+         "Файл не найден!", 0, 0},
+        {"an info file without ResultWidth",
+         fakeAnalyzer("Width: 320\\nHeight: 180\\nFPS: 25\\nFrames: 400\\nFOURCC: FMP4\\nResultHeight: 180\\n"),
+         [](const WorkPlace& p) { return p.write(p.root() / "v.mp4", "v"), (p.root() / "v.mp4").string(); },
+         "Ошибка получения характеристик видео!", 0, 0},
+        {"the FOURCC of a raw yuva420p video, \"Y4\\v\\b\"",
+         [](const WorkPlace& p) { p.link("TarvelloScan", TARVELLOSCAN_PATH); },
+         [](const WorkPlace& p) {
+             const std::string video = (p.root() / "raw.nut").string();
+             const std::string command = "ffmpeg -v error -y -f lavfi -i testsrc=size=320x240:rate=25:duration=1 "
+                                         "-pix_fmt yuva420p -c:v rawvideo '" + video + "'";
+             EXPECT_EQ(std::system(command.c_str()), 0);
+             return video;
+         },
+         Success, 299, 240},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        place = std::make_unique<WorkPlace>();
+        place->link("Quillsum", QUILLSUM_PATH);
+        catalogue().script("check.php", HttpReply::Text("OK"));
+        c.arrange(*place);
+        const std::string video = c.video(*place);
+        VideoInfo.width = VideoInfo.height = VideoInfo.frames = 9;
+        VideoInfo.used_width = VideoInfo.used_height = 9;
+        VideoInfo.fps = VideoInfo.duration = VideoInfo.video_dar = VideoInfo.video_sar = 9;
+        VideoInfo.size = 9;
+        VideoInfo.md5 = "digest of the last video";
+
+        dialogs.messages.clear();
+        open(video);
+        ASSERT_TRUE(waitForAnalysis());
+        EXPECT_EQ(dialogs.messages, std::vector<std::string>{c.message});
+        EXPECT_EQ(VideoInfo.used_width, c.usedWidth);
+        EXPECT_EQ(VideoInfo.used_height, c.usedHeight);
+        if (c.message == Success) {
+            EXPECT_EQ(VideoInfo.width, 320);
+            EXPECT_EQ(VideoInfo.height, 240);
+            continue;
+        }
+        EXPECT_EQ(VideoInfo.width, 0);
+        EXPECT_EQ(VideoInfo.height, 0);
+        EXPECT_EQ(VideoInfo.frames, 0);
+        EXPECT_EQ(VideoInfo.fps, 0);
+        EXPECT_EQ(VideoInfo.duration, 0);
+        if (c.message == std::string("Файл не найден!")) {
+            EXPECT_EQ(VideoInfo.video_dar, 0);
+            EXPECT_EQ(VideoInfo.video_sar, 0);
+            EXPECT_EQ(VideoInfo.size, 0);
+            EXPECT_EQ(VideoInfo.md5.ToUtf8(), "");
+        }
     }
 }
 

@@ -304,48 +304,25 @@ TEST_F(Runners, TheDigestIsTheFirstTokenWhateverItsLength)
     EXPECT_EQ(VideoInfo.md5.ToUtf8(), token);
 }
 
+// The info file is read from the work folder; one that cannot be read or lacks a measurement changes nothing.
 TEST_F(Runners, InfoFileReading)
 {
-    const auto full = [](const std::string& fps, const std::string& frames, const std::string& fourcc) {
-        return "Width: 1920\r\nHeight: 1080\r\nFPS: " + fps + "\r\nFrames: " + frames + "\r\nFOURCC: " + fourcc +
-               "\r\nPixelAspectRatio: 1.000000\r\nResultWidth: 1900\r\nResultHeight: 800\r\n";
-    };
-    const struct {
-        const char* what;
-        std::string info;
-        bool ok;
-        double fps, duration;
-        int usedWidth;
-    } cases[] = {
-        {"23.976 frames a second", full("23.976", "1000", "avc1"), true, 23.976, 41.708, 1900},
-        {"25 frames a second", full("25", "12345", "avc1"), true, 25, 493.8, 1900},
-        {"milliseconds rounded down, not to the nearest", full("29.97", "1000", "avc1"), true, 29.97, 33.366, 1900},
-        {"no FPS line keeps the old rate", "Width: 1920\nHeight: 1080\nFrames: 500\nResultWidth: 1900\n", true, 10, 50,
-         1900},
-        {"an empty FOURCC shifts the pairing", full("25", "250", ""), true, 25, 10, 5},
-        {"a rate of 0 gives no duration", full("0", "250", "avc1"), true, 0, 0, 1900},
-        {"19 bytes", "Width: 1920\nFPS: 2\n", false, 10, 99, 5},
-        {"20 bytes", "Width: 1920\nFPS: 25\n", true, 25, 0, 5},
-        {"a hexadecimal width; a width no int holds is kept",
-         "Width: 0x780\nFPS: 25\nFrames: 250\nResultWidth: 99999999999\n", true, 25, 10, 5},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        VideoInfo = TVideoInfo{};
-        VideoInfo.fps = 10;
-        VideoInfo.duration = 99;
-        VideoInfo.used_width = VideoInfo.used_height = 5;
-        place.write(place.temp() / "info.dat", c.info);
-        EXPECT_EQ(GetVideoInfo(), c.ok);
-        EXPECT_DOUBLE_EQ(VideoInfo.fps, c.fps);
-        EXPECT_DOUBLE_EQ(VideoInfo.duration, c.duration);
-        EXPECT_EQ(VideoInfo.used_width, c.usedWidth);
-        if (c.ok) {
-            EXPECT_EQ(VideoInfo.width, 1920);
-        }
-    }
-    fs::remove(place.temp() / "info.dat");
+    VideoInfo.width = VideoInfo.used_width = 5;
     EXPECT_FALSE(GetVideoInfo());
+    place.write(place.temp() / "info.dat", "Width: 320\nHeight: 180\nFPS: 25\nFrames: 400\nResultWidth: 300\n");
+    EXPECT_FALSE(GetVideoInfo());
+    EXPECT_EQ(VideoInfo.width, 5);
+    EXPECT_EQ(VideoInfo.used_width, 5);
+    place.write(place.temp() / "info.dat",
+                "Width: 320\nHeight: 180\nFPS: 25\nFrames: 400\nResultWidth: 300\nResultHeight: 170\n");
+    ASSERT_TRUE(GetVideoInfo());
+    EXPECT_EQ(VideoInfo.width, 320);
+    EXPECT_EQ(VideoInfo.height, 180);
+    EXPECT_EQ(VideoInfo.fps, 25);
+    EXPECT_EQ(VideoInfo.frames, 400);
+    EXPECT_EQ(VideoInfo.used_width, 300);
+    EXPECT_EQ(VideoInfo.used_height, 170);
+    EXPECT_EQ(VideoInfo.duration, 16);
 }
 
 TEST_F(Runners, AnalyzerGetsItsEightArgumentsIntact)

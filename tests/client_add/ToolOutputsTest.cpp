@@ -1,8 +1,10 @@
 // What the outside programs leave, read as data: ffprobe's stream summaries as ffprobe 5.1 prints them for videos
-// made for the purpose (its banner left out), and crafted lines at the edges of the reading.
+// made for the purpose (its banner left out), crafted lines at the edges of the reading, and the analyzer's info
+// file.
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "ToolOutputs.h"
@@ -146,4 +148,64 @@ TEST(StreamSummary, TheFirstVideoStreamLineGivesTheRatios)
         EXPECT_DOUBLE_EQ(ratios.sar, c.sar);
         EXPECT_DOUBLE_EQ(ratios.dar, c.dar);
     }
+}
+
+TEST(InfoFile, SixMeasurementsAndTheDuration)
+{
+    // As the analyzer writes it, with CR LF.
+    const auto info = [](const std::string& fps, const std::string& frames, const std::string& fourcc) {
+        return "Width: 1920\r\nHeight: 1080\r\nFPS: " + fps + "\r\nFrames: " + frames + "\r\nFOURCC: " + fourcc +
+               "\r\nPixelAspectRatio: 1.000000\r\nResultWidth: 1900\r\nResultHeight: 800\r\n";
+    };
+    const auto without = [&](const std::string& line) {
+        std::string text = info("25", "250", "avc1");
+        return text.erase(text.find(line), line.size());
+    };
+    const struct {
+        const char* what;
+        std::string text;
+        bool read;
+        double fps = 0, duration = 0;
+        int frames = 0;
+    } cases[] = {
+        {"23.976 frames a second", info("23.976", "1000", "avc1"), true, 23.976, 41.708, 1000},
+        {"25 frames a second", info("25", "12345", "avc1"), true, 25, 493.8, 12345},
+        {"milliseconds rounded down, not to the nearest", info("29.97", "1000", "avc1"), true, 29.97, 33.366, 1000},
+        {"lines ending in LF alone",
+         "Width: 1920\nHeight: 1080\nFPS: 25\nFrames: 250\nResultWidth: 1900\nResultHeight: 800\n", true, 25, 10, 250},
+        {"a FOURCC of control bytes: raw yuva420p", info("25", "250", "Y4\v\b"), true, 25, 10, 250},
+        {"one holding a line break: raw yuv420p10le", info("25", "250", "Y3\v\n"), true, 25, 10, 250},
+        {"an empty FOURCC", info("25", "250", ""), true, 25, 10, 250},
+        {"a FOURCC with blanks", info("25", "250", "a b "), true, 25, 10, 250},
+        {"a rate of 0 gives no duration", info("0", "250", "avc1"), true, 0, 0, 250},
+        {"without Width", without("Width: 1920\r\n"), false},
+        {"without Height", without("Height: 1080\r\n"), false},
+        {"without FPS", without("FPS: 25\r\n"), false},
+        {"without Frames", without("Frames: 250\r\n"), false},
+        {"without ResultWidth", without("ResultWidth: 1900\r\n"), false},
+        {"without ResultHeight", without("ResultHeight: 800\r\n"), false},
+        {"a value that is no number", info("fast", "250", "avc1"), false},
+        {"a frame count no int holds", info("25", "99999999999", "avc1"), false},
+        {"keys in another letter case", "width: 1920\nheight: 1080\nfps: 25\nframes: 250\nresultwidth: 1900\n"
+                                         "resultheight: 800\n", false},
+        {"nothing", "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::optional<InfoMeasurements> read = ReadInfoFile(c.text);
+        EXPECT_EQ(read.has_value(), c.read);
+        if (!read || !c.read)
+            continue;
+        EXPECT_EQ(read->width, 1920);
+        EXPECT_EQ(read->height, 1080);
+        EXPECT_EQ(read->frames, c.frames);
+        EXPECT_EQ(read->used_width, 1900);
+        EXPECT_EQ(read->used_height, 800);
+        EXPECT_DOUBLE_EQ(read->fps, c.fps);
+        EXPECT_DOUBLE_EQ(read->duration, c.duration);
+    }
+    // The numbers as the C library's "%i" reads them: a hexadecimal width.
+    const auto hexadecimal = ReadInfoFile("Width: 0x780\nHeight: 1\nFPS: 1\nFrames: 1\nResultWidth: 1\nResultHeight: 1\n");
+    ASSERT_TRUE(hexadecimal);
+    EXPECT_EQ(hexadecimal->width, 1920);
 }
