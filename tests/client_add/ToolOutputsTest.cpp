@@ -122,8 +122,8 @@ TEST(StreamSummary, TheFirstVideoStreamLineGivesTheRatios)
         {"no ratios: the line's own size, not the codec tag",
          "  Stream #0:0: Video: rawvideo (RGB[24] / 0x18424752), rgb24, 320x240, 25 fps, 25 tbr, 51200 tbn\n", 1,
          4.0 / 3},
-        {"the display size before the coded one", "  Stream #0:0: Video: h264, yuv420p, 1920x1080 (1920x1088), 25 fps\n",
-         1, 16.0 / 9},
+        {"the display size before the coded one",
+         "  Stream #0:0: Video: h264, yuv420p, 1920x1080 (1920x1088), 25 fps\n", 1, 16.0 / 9},
         {"the first video line decides, bracket or not",
          "Stream #0:0: Video: a, 640x480, 25 fps\nStream #0:1: Video: b, 320x180 [SAR 1:1 DAR 16:9]\n", 1, 4.0 / 3},
         {"a stream line without ratios or size", "  Stream #0:0: Video: none\n", 1, 0},
@@ -205,7 +205,8 @@ TEST(InfoFile, SixMeasurementsAndTheDuration)
         EXPECT_DOUBLE_EQ(read->duration, c.duration);
     }
     // The numbers as the C library's "%i" reads them: a hexadecimal width.
-    const auto hexadecimal = ReadInfoFile("Width: 0x780\nHeight: 1\nFPS: 1\nFrames: 1\nResultWidth: 1\nResultHeight: 1\n");
+    const auto hexadecimal =
+        ReadInfoFile("Width: 0x780\nHeight: 1\nFPS: 1\nFrames: 1\nResultWidth: 1\nResultHeight: 1\n");
     ASSERT_TRUE(hexadecimal);
     EXPECT_EQ(hexadecimal->width, 1920);
 }
