@@ -37,21 +37,25 @@ AnalyzeVideo::~AnalyzeVideo()
 
 bool AnalyzeVideo::WaitUntilEnded()
 {
-    if (!isRunning())
-        return true;
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [this, &loop] {
-        if (!isRunning())
-            loop.quit();
-    });
-    poll.start(20);
-    loop.exec();  // also left, or not entered, once the application quits
-    return !isRunning();
+    if (isRunning()) {
+        QEventLoop loop;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &loop, [this, &loop] {
+            if (!isRunning())
+                loop.quit();
+        });
+        poll.start(20);
+        loop.exec();  // also left, or not entered, once the application quits
+        if (isRunning())
+            return false;
+    }
+    const std::lock_guard ended(running_);
+    return true;
 }
 
 void AnalyzeVideo::run()
 {
+    const std::lock_guard running(running_);
     // An exception would otherwise end the thread silently and leave the form with its buttons disabled.
     try {
         Execute();

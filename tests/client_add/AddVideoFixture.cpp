@@ -77,7 +77,9 @@ void AddVideo::open(const std::string& path)
 
 bool AddVideo::waitForAnalysis()
 {
-    return waitUntil([] { return !Analyzer || Analyzer->isFinished() || !Analyzer->isRunning(); });
+    // Waiting once it has ended also tells ThreadSanitizer that it has, before the test looks at what it left.
+    return waitUntil([] { return !Analyzer || Analyzer->isFinished() || !Analyzer->isRunning(); }) &&
+           (!Analyzer || Analyzer->WaitUntilEnded());
 }
 
 bool AddVideo::hasMessage(const std::string& text) const
