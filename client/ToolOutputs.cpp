@@ -131,7 +131,7 @@ AspectRatios ReadAspectRatios(std::string_view summary, std::string_view video)
     return ratios;
 }
 
-std::optional<InfoMeasurements> ReadInfoFile(std::string_view text)
+bool ReadInfoFile(std::string_view text, TVideoInfo& info)
 {
     std::optional<int> width, height, frames, usedWidth, usedHeight;
     std::optional<double> fps;
@@ -157,8 +157,14 @@ std::optional<InfoMeasurements> ReadInfoFile(std::string_view text)
         return true;
     });
     if (!width || !height || !frames || !usedWidth || !usedHeight || !fps)
-        return std::nullopt;
+        return false;
+    info.width = *width;
+    info.height = *height;
+    info.frames = *frames;
+    info.used_width = *usedWidth;
+    info.used_height = *usedHeight;
+    info.fps = *fps;
     const double exact = *frames * 1000.0 / *fps;
-    const double duration = *fps > 0 && std::isfinite(exact) ? std::floor(exact) / 1000 : 0;
-    return InfoMeasurements{*width, *height, *frames, *usedWidth, *usedHeight, *fps, duration};
+    info.duration = *fps > 0 && std::isfinite(exact) ? std::floor(exact) / 1000 : 0;
+    return true;
 }

@@ -3,9 +3,9 @@
 // measurements in the analyzer's info file. Pure functions of the text; what a video says about itself (a title,
 // its file name, its codec tag) never becomes a measurement.
 
-#include <cstdint>
-#include <optional>
 #include <string_view>
+
+#include "ClientState.h"
 
 struct AspectRatios {
     double sar = 0;
@@ -19,18 +19,9 @@ struct AspectRatios {
 // of the summary first and can never start a line.
 AspectRatios ReadAspectRatios(std::string_view summary, std::string_view video);
 
-struct InfoMeasurements {
-    int32_t width = 0;
-    int32_t height = 0;
-    int32_t frames = 0;
-    int32_t used_width = 0;
-    int32_t used_height = 0;
-    double fps = 0;
-    double duration = 0;  // seconds with three decimals, rounded down; 0 without a usable frame rate
-};
-
 // The info file's "key: value" lines, read one by one, so that a value with blanks or control bytes (a FOURCC
 // such as "Y4\v\b") touches no other line: Width, Height, Frames, ResultWidth and ResultHeight as the C library's
-// "%i" reads them, FPS as "%lf" with "." as decimal point; a key given twice counts with its last line. Nothing
-// when one of the six lacks, or its value is no number.
-std::optional<InfoMeasurements> ReadInfoFile(std::string_view text);
+// "%i" reads them, FPS as "%lf" with "." as decimal point; a key given twice counts with its last line. Sets those
+// six of `info` and the duration (seconds with three decimals, rounded down; 0 without a usable frame rate), and
+// returns true; false, with nothing set, when one of the six lacks or its value is no number.
+bool ReadInfoFile(std::string_view text, TVideoInfo& info);

@@ -127,17 +127,7 @@ bool GetVideoInfo()
 {
     // The analyzer writes a few hundred bytes; a longer file is no info file of its.
     const std::optional<std::string> text = readWorkFile(WorkFile("info.dat"), 64 << 10);
-    const std::optional<InfoMeasurements> info = text ? ReadInfoFile(*text) : std::nullopt;
-    if (!info)
-        return false;
-    VideoInfo.width = info->width;
-    VideoInfo.height = info->height;
-    VideoInfo.frames = info->frames;
-    VideoInfo.used_width = info->used_width;
-    VideoInfo.used_height = info->used_height;
-    VideoInfo.fps = info->fps;
-    VideoInfo.duration = info->duration;
-    return true;
+    return text && ReadInfoFile(*text, VideoInfo);
 }
 
 bool GetTableViewPicture(const UnicodeString& source)

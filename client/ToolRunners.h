@@ -19,8 +19,8 @@ bool GetMD5Hash(const UnicodeString& source);
 // data.rgb then exists and is not empty.
 bool GetVideoAnalysis(const UnicodeString& source);
 
-// Reads info.dat as ReadInfoFile does (ToolOutputs.h) into the measurements and duration. False, with nothing
-// changed, when info.dat cannot be opened or lacks one of its six measurements.
+// Reads info.dat into VideoInfo as ReadInfoFile does (ToolOutputs.h). False, with nothing changed, when info.dat
+// cannot be opened or lacks one of its six measurements.
 bool GetVideoInfo();
 
 // Runs Mosaiq for a table picture in the client's folder. Nothing calls it.

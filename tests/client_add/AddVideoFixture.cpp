@@ -53,8 +53,7 @@ void AddVideo::SetUp()
     createWindowsOnce();
     UserName = UnicodeString(TestUser);
     Password = UnicodeString(TestPassword);
-    place = std::make_unique<WorkPlace>();
-    place->link("Quillsum", QUILLSUM_PATH);
+    freshPlace();
     resetClientWindows();
     catalogue().clearRequests();
     Form3->show();
@@ -67,6 +66,12 @@ void AddVideo::TearDown()
     catalogue().unscript("check.php");
     catalogue().unscript("add.php");
     place.reset();
+}
+
+void AddVideo::freshPlace()
+{
+    place = std::make_unique<WorkPlace>();
+    place->link("Quillsum", QUILLSUM_PATH);
 }
 
 void AddVideo::open(const std::string& path)

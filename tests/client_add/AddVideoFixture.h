@@ -32,6 +32,8 @@ protected:
     void SetUp() override;
     void TearDown() override;  // waits for a running analysis, hides the form, drops scripted replies
 
+    // A fresh client folder with Quillsum in it, as each test starts with: for each case of a table.
+    void freshPlace();
     // Picks `path` in the open dialog and runs "Открыть видео".
     void open(const std::string& path);
     // Runs the event loop until the current analysis thread has ended.

@@ -378,8 +378,7 @@ TEST_F(AddVideo, ToolFailuresHaveTheirMessages)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        place = std::make_unique<WorkPlace>();
-        place->link("Quillsum", QUILLSUM_PATH);
+        freshPlace();
         const std::string video = someFile("video.mp4");
         c.arrange(*place);
         dialogs.messages.clear();

@@ -54,8 +54,7 @@ TEST_F(AddVideo, AWorkFolderThatIsALinkIsLeftAlone)
         {"sub/clip.mp4", "my clip"}, {"sub/info.dat", "my info"}};
     for (const bool atStartUp : {true, false}) {
         SCOPED_TRACE(atStartUp ? "linked before start-up" : "linked while the client runs");
-        place = std::make_unique<WorkPlace>();
-        place->link("Quillsum", QUILLSUM_PATH);
+        freshPlace();
         place->script("TarvelloScan", fakeAnalyzerScript(Info320));
         catalogue().script("check.php", HttpReply::Text("OK"));
         const fs::path mine = place->root() / "my films";
@@ -98,8 +97,7 @@ TEST_F(AddVideo, AVideoInsideTheWorkFolderIsKept)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.video);
-        place = std::make_unique<WorkPlace>();
-        place->link("Quillsum", QUILLSUM_PATH);
+        freshPlace();
         place->script("TarvelloScan", fakeAnalyzerScript(Info320));
         catalogue().script("check.php", HttpReply::Text("OK"));
         fs::create_directories(place->temp() / "trips");
@@ -152,8 +150,7 @@ TEST_F(AddVideo, EveryMeasurementIsThisVideos)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        place = std::make_unique<WorkPlace>();
-        place->link("Quillsum", QUILLSUM_PATH);
+        freshPlace();
         catalogue().script("check.php", HttpReply::Text("OK"));
         c.arrange(*place);
         const std::string video = c.video(*place);
@@ -209,8 +206,7 @@ TEST_F(AddVideo, EachEndingLeavesTheProgressBandOfItsStep)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.step);
-        place = std::make_unique<WorkPlace>();
-        place->link("Quillsum", QUILLSUM_PATH);
+        freshPlace();
         catalogue().script("check.php", HttpReply::Text("OK"));
         c.arrange(*place);
         VideoInfo.progress_lo = VideoInfo.progress_hi = -1;

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 
 #include "ToolOutputs.h"
@@ -192,21 +191,25 @@ TEST(InfoFile, SixMeasurementsAndTheDuration)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::optional<InfoMeasurements> read = ReadInfoFile(c.text);
-        EXPECT_EQ(read.has_value(), c.read);
-        if (!read || !c.read)
+        TVideoInfo read;
+        read.width = read.used_width = 5;  // an earlier video's
+        EXPECT_EQ(ReadInfoFile(c.text, read), c.read);
+        if (!c.read) {
+            EXPECT_EQ(read.width, 5);
+            EXPECT_EQ(read.used_width, 5);
             continue;
-        EXPECT_EQ(read->width, 1920);
-        EXPECT_EQ(read->height, 1080);
-        EXPECT_EQ(read->frames, c.frames);
-        EXPECT_EQ(read->used_width, 1900);
-        EXPECT_EQ(read->used_height, 800);
-        EXPECT_DOUBLE_EQ(read->fps, c.fps);
-        EXPECT_DOUBLE_EQ(read->duration, c.duration);
+        }
+        EXPECT_EQ(read.width, 1920);
+        EXPECT_EQ(read.height, 1080);
+        EXPECT_EQ(read.frames, c.frames);
+        EXPECT_EQ(read.used_width, 1900);
+        EXPECT_EQ(read.used_height, 800);
+        EXPECT_DOUBLE_EQ(read.fps, c.fps);
+        EXPECT_DOUBLE_EQ(read.duration, c.duration);
     }
     // The numbers as the C library's "%i" reads them: a hexadecimal width.
-    const auto hexadecimal =
-        ReadInfoFile("Width: 0x780\nHeight: 1\nFPS: 1\nFrames: 1\nResultWidth: 1\nResultHeight: 1\n");
-    ASSERT_TRUE(hexadecimal);
-    EXPECT_EQ(hexadecimal->width, 1920);
+    TVideoInfo hexadecimal;
+    ASSERT_TRUE(ReadInfoFile("Width: 0x780\nHeight: 1\nFPS: 1\nFrames: 1\nResultWidth: 1\nResultHeight: 1\n",
+                             hexadecimal));
+    EXPECT_EQ(hexadecimal.width, 1920);
 }
