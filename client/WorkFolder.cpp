@@ -24,7 +24,8 @@ void TakeWorkFolder()
             CreateDir(folder);
         switch (KindOf(folder, false)) {
         case EntryKind::kNone:
-            return;  // what needs it fails
+            // A missing temp is not created: it stays the work folder, unheld, and what needs it fails.
+            return;
         case EntryKind::kFolder:
             // A folder that cannot be opened is no other client's: it is used, and what needs it fails.
             if (workFolderLock.Take(folder.ToPathBytes()) != PathLock::Result::kHeld)
