@@ -30,8 +30,6 @@ using namespace tarvello::testserver;
 
 namespace {
 
-const char* Success = "Обработка видео успешно завершена!";
-
 // The value of `key` in an info file of "key: value" lines, as the analyzer wrote it.
 std::string infoValue(const fs::path& info, const std::string& key)
 {

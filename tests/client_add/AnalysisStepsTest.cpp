@@ -20,8 +20,6 @@ using namespace tarvello::testserver;
 
 namespace {
 
-const char* Success = "Обработка видео успешно завершена!";
-
 void quillsumPrintsTooLittle(const WorkPlace& place)
 {
     fs::remove(place.root() / "Quillsum");
@@ -135,7 +133,10 @@ TEST_F(AddVideo, EveryMeasurementIsThisVideos)
          "Файл не найден!", 0, 0},
         {"an info file without ResultWidth",
          fakeAnalyzer("Width: 320\\nHeight: 180\\nFPS: 25\\nFrames: 400\\nFOURCC: FMP4\\nResultHeight: 180\\n"),
-         [](const WorkPlace& p) { return p.write(p.root() / "v.mp4", "v"), (p.root() / "v.mp4").string(); },
+         [](const WorkPlace& p) {
+             p.write(p.root() / "v.mp4", "v");
+             return (p.root() / "v.mp4").string();
+         },
          "Ошибка получения характеристик видео!", 0, 0},
         {"the FOURCC of a raw yuva420p video, \"Y4\\v\\b\"",
          [](const WorkPlace& p) { p.link("TarvelloScan", TARVELLOSCAN_PATH); },
@@ -166,7 +167,7 @@ TEST_F(AddVideo, EveryMeasurementIsThisVideos)
         EXPECT_EQ(dialogs.messages, std::vector<std::string>{c.message});
         EXPECT_EQ(VideoInfo.used_width, c.usedWidth);
         EXPECT_EQ(VideoInfo.used_height, c.usedHeight);
-        if (c.message == Success) {
+        if (c.message == std::string(Success)) {
             EXPECT_EQ(VideoInfo.width, 320);
             EXPECT_EQ(VideoInfo.height, 240);
             continue;
