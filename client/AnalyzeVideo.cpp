@@ -22,8 +22,11 @@
 
 AnalyzeVideo::AnalyzeVideo(bool createSuspended) : source_(Source)
 {
-    if (!createSuspended)
-        start();
+    if (createSuspended)
+        return;
+    // Here, on the user-interface thread and with no analysis running, the work folder may still change.
+    KeepWorkFolder();
+    start();
 }
 
 AnalyzeVideo::~AnalyzeVideo()
@@ -34,21 +37,25 @@ AnalyzeVideo::~AnalyzeVideo()
 
 bool AnalyzeVideo::WaitUntilEnded()
 {
-    if (!isRunning())
-        return true;
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [this, &loop] {
-        if (!isRunning())
-            loop.quit();
-    });
-    poll.start(20);
-    loop.exec();  // also left, or not entered, once the application quits
-    return !isRunning();
+    if (isRunning()) {
+        QEventLoop loop;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &loop, [this, &loop] {
+            if (!isRunning())
+                loop.quit();
+        });
+        poll.start(20);
+        loop.exec();  // also left, or not entered, once the application quits
+        if (isRunning())
+            return false;
+    }
+    const std::lock_guard ended(running_);
+    return true;
 }
 
 void AnalyzeVideo::run()
 {
+    const std::lock_guard running(running_);
     // An exception would otherwise end the thread silently and leave the form with its buttons disabled.
     try {
         Execute();
@@ -101,16 +108,31 @@ ProgressBand CurrentProgressBand()
             std::atomic_ref(VideoInfo.progress_hi).load(std::memory_order_relaxed)};
 }
 
+namespace {
+
+// Every measurement of an earlier video, so that no save can upload it for this one. The progress band, which the
+// ticker reads meanwhile, is set apart.
+void clearMeasurements()
+{
+    VideoInfo.width = VideoInfo.height = VideoInfo.frames = VideoInfo.used_width = VideoInfo.used_height = 0;
+    VideoInfo.fps = VideoInfo.duration = VideoInfo.video_dar = VideoInfo.video_sar = 0;
+    VideoInfo.size = 0;
+    VideoInfo.md5 = UnicodeString();
+}
+
+}  // namespace
+
 void AnalyzeVideo::Execute()
 {
-    DeleteFilesFromDirectory(WorkFolder());
+    const VideoEntries video(source_);
+    DeleteFilesFromDirectory(WorkFolder(), [&video](const UnicodeString& entry) { return video.Hold(entry); });
     VIDEO_OK = true;
-    VideoInfo.frames = 0;
+    clearMeasurements();
     SetProgressBand(0, 10);
-    if (!FileExists(source_))
+    // Only a regular file is a video: a FIFO or a device would keep the outside programs waiting or reading for ever.
+    if (KindOf(source_, true) != EntryKind::kRegularFile)
         return Stop(&AnalyzeVideo::ShowFileNotFound);
     VideoInfo.size = getFileSize(source_);
-    VideoInfo.md5 = UnicodeString();
     if (!GetDARInfo(source_))
         return Stop(&AnalyzeVideo::ShowVideoPropertiesError);
     SetProgressBand(10, 20);

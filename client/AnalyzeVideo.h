@@ -4,6 +4,7 @@
 // check.php request run on the user-interface thread through Synchronize.
 
 #include <QThread>
+#include <mutex>
 
 #include "platform/UnicodeString.h"
 
@@ -44,6 +45,10 @@ private:
     void SetProgressBand(int lo, int hi);
 
     const UnicodeString source_;
+    // Held by the thread while it runs. Qt tells the thread's end to the one waiting through locks of its own,
+    // where ThreadSanitizer does not see them; WaitUntilEnded takes this lock once the thread has ended, which
+    // shows the sanitizer that order, so that what comes next may write what the analysis read.
+    std::mutex running_;
 };
 
 // The progress band of the running analysis, which the form's ticker reads at any moment while the analysis

@@ -69,6 +69,30 @@ std::int64_t FileSize(const UnicodeString& path) {
     return static_cast<std::int64_t>(st.st_size);
 }
 
+namespace {
+
+bool examine(const UnicodeString& path, bool followLink, struct stat& st) {
+    const std::string p = path.ToPathBytes();
+    return (followLink ? stat(p.c_str(), &st) : lstat(p.c_str(), &st)) == 0;
+}
+
+}  // namespace
+
+EntryKind KindOf(const UnicodeString& path, bool followLink) {
+    struct stat st;
+    if (!examine(path, followLink, st)) return EntryKind::kNone;
+    if (S_ISDIR(st.st_mode)) return EntryKind::kFolder;
+    if (S_ISREG(st.st_mode)) return EntryKind::kRegularFile;
+    if (S_ISLNK(st.st_mode)) return EntryKind::kLink;
+    return EntryKind::kOther;
+}
+
+std::optional<FileIdentity> IdentityOf(const UnicodeString& path, bool followLink) {
+    struct stat st;
+    if (!examine(path, followLink, st)) return std::nullopt;
+    return FileIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
+
 UnicodeString ExtractFileDir(const UnicodeString& path) {
     int i = path.Length();
     while (i > 0 && path[i] != PathDelim) --i;

@@ -3,6 +3,7 @@
 // whole-folder delete, move and copy. The one place that knows the file system is POSIX.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "UnicodeString.h"
@@ -14,6 +15,19 @@ bool DirectoryExists(const UnicodeString& path);  // a folder, links followed
 bool DeleteFile(const UnicodeString& path);       // unlinks a file or link; refuses folders and read-only files
 bool CreateDir(const UnicodeString& path);        // one new folder; false when it cannot be made or is there
 std::int64_t FileSize(const UnicodeString& path); // bytes; 0 for a folder or a path that cannot be examined
+
+// What a path names. With followLink false, a final symbolic link is the entry itself (kLink).
+enum class EntryKind { kNone, kFolder, kRegularFile, kLink, kOther };  // kOther: a FIFO, device or socket
+EntryKind KindOf(const UnicodeString& path, bool followLink);
+
+// A file as the file system tells files apart, whatever the path's spelling: its device and inode.
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+// Nothing when the path cannot be examined. With followLink false, a final symbolic link is the entry itself.
+std::optional<FileIdentity> IdentityOf(const UnicodeString& path, bool followLink);
 
 // The path before its last PathDelim (a lone leading PathDelim is kept), and the text after it.
 UnicodeString ExtractFileDir(const UnicodeString& path);

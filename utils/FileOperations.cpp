@@ -5,6 +5,10 @@
 #include "platform/StringList.h"
 
 bool DeleteFilesFromDirectory(const UnicodeString& folder) {
+    return DeleteFilesFromDirectory(folder, [](const UnicodeString&) { return false; });
+}
+
+bool DeleteFilesFromDirectory(const UnicodeString& folder, const std::function<bool(const UnicodeString&)>& keep) {
     // An empty folder text would list from the file system's root: there is nothing to empty.
     if (folder.IsEmpty()) return true;
     TStringList list;
@@ -12,7 +16,7 @@ bool DeleteFilesFromDirectory(const UnicodeString& folder) {
     bool result = true;
     const int count = list.Count();
     for (int i = 0; i < count; ++i) {
-        if (!DeleteFile(list[i])) result = false;
+        if (!keep(list[i]) && !DeleteFile(list[i])) result = false;
     }
     return result;
 }

@@ -2,6 +2,7 @@
 // Whole-file and folder operations: emptying, deleting, moving and copying folders, and file sizes.
 
 #include <cstdint>
+#include <functional>
 
 #include "platform/UnicodeString.h"
 
@@ -9,6 +10,8 @@
 // Subfolders are listed too and stay, so a tree with a subfolder gives false. An empty folder text
 // deletes nothing (it would name the root) and gives true.
 bool DeleteFilesFromDirectory(const UnicodeString& folder);
+// The same, but every listed entry for which keep is true stays, and counts as no failure.
+bool DeleteFilesFromDirectory(const UnicodeString& folder, const std::function<bool(const UnicodeString&)>& keep);
 // Into the user's trash where there is one (a trash that cannot take the folder leaves it in place); true when
 // no folder is at that path afterwards.
 bool DeleteDirectoryFull(const UnicodeString& folder);

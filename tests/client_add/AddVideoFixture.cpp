@@ -53,8 +53,7 @@ void AddVideo::SetUp()
     createWindowsOnce();
     UserName = UnicodeString(TestUser);
     Password = UnicodeString(TestPassword);
-    place = std::make_unique<WorkPlace>();
-    place->link("Quillsum", QUILLSUM_PATH);
+    freshPlace();
     resetClientWindows();
     catalogue().clearRequests();
     Form3->show();
@@ -69,6 +68,12 @@ void AddVideo::TearDown()
     place.reset();
 }
 
+void AddVideo::freshPlace()
+{
+    place = std::make_unique<WorkPlace>();
+    place->link("Quillsum", QUILLSUM_PATH);
+}
+
 void AddVideo::open(const std::string& path)
 {
     Form3->OpenDialog1 = [path] { return UnicodeString(path); };
@@ -77,7 +82,9 @@ void AddVideo::open(const std::string& path)
 
 bool AddVideo::waitForAnalysis()
 {
-    return waitUntil([] { return !Analyzer || Analyzer->isFinished() || !Analyzer->isRunning(); });
+    // Waiting once it has ended also tells ThreadSanitizer that it has, before the test looks at what it left.
+    return waitUntil([] { return !Analyzer || Analyzer->isFinished() || !Analyzer->isRunning(); }) &&
+           (!Analyzer || Analyzer->WaitUntilEnded());
 }
 
 bool AddVideo::hasMessage(const std::string& text) const

@@ -17,6 +17,9 @@ inline const std::string TestUser = "maker@example.org";
 // changes in a form part: "=" (here followed by what reads as an escape) and a leading ".".
 inline const std::string TestPassword = ".pa=3D&ss +#1";
 
+// The message of an analysis that succeeded.
+inline const char* const Success = "Обработка видео успешно завершена!";
+
 // The info file of a 320 × 180 video of 400 frames at 25 a second, as printf writes it in fakeAnalyzerScript.
 inline const std::string Info320 =
     "Width: 320\\nHeight: 180\\nFPS: 25\\nFrames: 400\\nFOURCC: FMP4\\nPixelAspectRatio: 1.000000\\n"
@@ -32,6 +35,8 @@ protected:
     void SetUp() override;
     void TearDown() override;  // waits for a running analysis, hides the form, drops scripted replies
 
+    // A fresh client folder with Quillsum in it, as each test starts with: for each case of a table.
+    void freshPlace();
     // Picks `path` in the open dialog and runs "Открыть видео".
     void open(const std::string& path);
     // Runs the event loop until the current analysis thread has ended.

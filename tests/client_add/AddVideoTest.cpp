@@ -9,6 +9,10 @@
 #include <filesystem>
 #include <functional>
 #include <sstream>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include "AddVideoFixture.h"
 #include "AnalyzeVideo.h"
@@ -26,8 +30,6 @@ using namespace tarvello::testserver;
 
 namespace {
 
-const char* Success = "Обработка видео успешно завершена!";
-
 // The value of `key` in an info file of "key: value" lines, as the analyzer wrote it.
 std::string infoValue(const fs::path& info, const std::string& key)
 {
@@ -38,6 +40,19 @@ std::string infoValue(const fs::path& info, const std::string& key)
             return value;
     ADD_FAILURE() << "no " << key << " in " << info;
     return "";
+}
+
+// A Unix socket's file at `path`; it stays a socket after the socket itself is closed.
+fs::path makeSocket(const fs::path& path)
+{
+    const int s = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+    if (s < 0 || bind(s, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+        ADD_FAILURE() << "no socket at " << path;
+    close(s);
+    return path;
 }
 
 }  // namespace
@@ -193,22 +208,51 @@ TEST_F(AddVideo, TheSizeGoesIntoTheQueryAndThePanelInFull)
     EXPECT_EQ(Form3->StatusPanel(3).ToUtf8(), "Размер: 1 234 567 890");
 }
 
-TEST_F(AddVideo, AMissingFileEndsBeforeAnyTool)
+// Only a regular file is a video: a FIFO would keep ffprobe waiting and a device Quillsum reading for ever, so
+// anything else ends the analysis as a missing file does, before any outside program starts.
+TEST_F(AddVideo, ANonRegularFileEndsBeforeAnyTool)
 {
-    VideoInfo.size = 77;
-    VideoInfo.md5 = "old";
-    VideoInfo.frames = 9;
-    open((place->root() / "gone.mp4").string());
-    ASSERT_TRUE(waitForAnalysis());
-    EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Файл не найден!"});
-    EXPECT_EQ(VideoInfo.size, 77);
-    EXPECT_EQ(VideoInfo.md5.ToUtf8(), "old");
-    EXPECT_EQ(VideoInfo.frames, 0);
-    EXPECT_FALSE(fs::exists(place->temp() / "dar.info"));
-    EXPECT_TRUE(requestsTo("check.php").empty());
-    EXPECT_FALSE(Form3->BitBtn1->isEnabled());
-    EXPECT_TRUE(Form3->BitBtn3->isEnabled());
-    EXPECT_FALSE(Form3->Timer2->isActive());
+    for (const char* program : {"ffprobe", "Quillsum", "TarvelloScan"}) {
+        fs::remove(place->root() / program);
+        place->script(program, std::string("touch started.") + program + "\n");
+    }
+    const fs::path root = place->root();
+    const struct {
+        const char* what;
+        std::function<fs::path()> make;
+    } cases[] = {
+        {"a missing file", [&] { return root / "gone.mp4"; }},
+        {"a FIFO",
+         [&] {
+             mkfifo((root / "pipe.mp4").c_str(), 0600);
+             return root / "pipe.mp4";
+         }},
+        {"a link to a device",
+         [&] {
+             fs::create_symlink("/dev/zero", root / "zero.mp4");
+             return root / "zero.mp4";
+         }},
+        {"a socket", [&] { return makeSocket(root / "socket.mp4"); }},
+        {"a folder",
+         [&] {
+             fs::create_directory(root / "folder.mp4");
+             return root / "folder.mp4";
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs.messages.clear();
+        open(c.make().string());
+        ASSERT_TRUE(waitForAnalysis());
+        EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Файл не найден!"});
+        for (const char* program : {"ffprobe", "Quillsum", "TarvelloScan"})
+            EXPECT_FALSE(fs::exists(root / (std::string("started.") + program))) << program;
+        EXPECT_FALSE(fs::exists(place->temp() / "dar.info"));
+        EXPECT_TRUE(requestsTo("check.php").empty());
+        EXPECT_FALSE(Form3->BitBtn1->isEnabled());
+        EXPECT_TRUE(Form3->BitBtn3->isEnabled());
+        EXPECT_FALSE(Form3->Timer2->isActive());
+    }
 }
 
 TEST_F(AddVideo, CheckRepliesOtherThanOkEndTheAnalysis)
@@ -332,8 +376,7 @@ TEST_F(AddVideo, ToolFailuresHaveTheirMessages)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        place = std::make_unique<WorkPlace>();
-        place->link("Quillsum", QUILLSUM_PATH);
+        freshPlace();
         const std::string video = someFile("video.mp4");
         c.arrange(*place);
         dialogs.messages.clear();

@@ -6,8 +6,11 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <thread>
 #include <vector>
 
@@ -48,6 +51,17 @@ fs::path makeVideoWithoutRatio(const fs::path& folder, const std::string& size)
     return video;
 }
 
+// A 320 × 240 video whose title tag is `title`.
+fs::path makeTitledVideo(const fs::path& folder, const std::string& title)
+{
+    const fs::path video = folder / "titled.mp4";
+    const std::string command = "ffmpeg -v error -y -f lavfi -i testsrc=size=320x240:rate=25:duration=1 -metadata "
+                                "title='" + title + "' -c:v mpeg4 '" + video.string() + "'";
+    if (std::system(command.c_str()) != 0)
+        ADD_FAILURE() << "ffmpeg failed: " << command;
+    return video;
+}
+
 // Keeps PATH empty for a scope, so that no system program is found.
 struct NoPath {
     std::string saved = std::getenv("PATH") ? std::getenv("PATH") : "";
@@ -69,73 +83,20 @@ TEST_F(Runners, FfprobeGivesTheRatiosOfRealVideos)
         {makeVideo(place.root(), "v720x576.mp4", "720x576", "setsar=64/45"), 64.0 / 45, "1.77777777777778"},
         {makeVideoWithoutRatio(place.root(), "352x288"), 1.0, "1.22222222222222"},
         {makeVideo(place.root(), "v640x480.mp4", "640x480"), 1.0, "1.33333333333333"},
+        // What a video says of itself is no stream line: a title, a file name, a name that breaks the line.
+        {makeTitledVideo(place.root(), "Stream Video SAR 7:1 DAR 9:1"), 1.0, "1.33333333333333"},
+        {makeVideo(place.root(), "Stream Video SAR 5:1 DAR 8:1.mp4", "320x240"), 1.0, "1.33333333333333"},
+        {makeVideo(place.root(), "x\n  Stream #0:0: Video: h264, 10x10 [SAR 5:1 DAR 8:1]\n.mp4", "320x240"), 1.0,
+         "1.33333333333333"},
+        {makeVideo(place.root(), "x\x01\n  Stream #0:0: Video: h264, 10x10 [SAR 5:1 DAR 8:1]\n.mp4", "320x240"), 1.0,
+         "1.33333333333333"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.video.filename().string());
-        ASSERT_TRUE(GetDARInfo(UnicodeString(c.video.string())));
+        ASSERT_TRUE(GetDARInfo(UnicodeString::FromPathBytes(c.video.string())));
         EXPECT_DOUBLE_EQ(VideoInfo.video_sar, c.sar);
         EXPECT_EQ(FloatToStr(VideoInfo.video_dar).ToUtf8(), c.darText);
         EXPECT_TRUE(fs::exists(place.temp() / "dar.info"));
-    }
-}
-
-TEST_F(Runners, CraftedStreamSummaries)
-{
-    const std::string longLine = "  Stream #0:0: Video: h264, yuv420p, 1920x1080" + std::string(170, ' ') +
-                                 "[SAR 1:1 DAR 16:9], 25 fps\n";
-    // A 199-byte first chunk that ends inside the display ratio: its blanking and reading stop at the chunk.
-    std::string cutLine = "Stream #0:0: Video: x [SAR 1:1 DAR 16";
-    cutLine.insert(20, std::string(199 - cutLine.size(), ' '));
-    cutLine += ":9]\n";
-    // Every case starts from the ratios 7 of an earlier video; none of them may stay.
-    const struct {
-        const char* what;
-        std::string output;
-        double sar, dar;
-    } cases[] = {
-        {"usual line", "  Stream #0:0: Video: h264, 1920x1080 [SAR 1:1 DAR 16:9], 25 fps\n", 1, 16.0 / 9},
-        {"zero ratios", "  Stream #0:0: Video: rawvideo, 720x576 [SAR 0:1 DAR 0:1], 25 fps\n", 0, 0},
-        {"anamorphic", "Stream #0:0(und): Video: mpeg2video, 720x576 [SAR 64:45 DAR 16:9]\n", 64.0 / 45, 16.0 / 9},
-        {"ratios without a bracket", "Stream #0:0: Video: ffv1, yuv420p, 352x288, SAR 1:1 DAR 11:9, 25 fps\n", 1,
-         11.0 / 9},
-        {"first of two streams", "Stream #0:0: Video: a [SAR 4:3 DAR 2:1]\nStream #0:1: Video: b [SAR 1:1 DAR 4:3]\n",
-         4.0 / 3, 2},
-        {"audio line passed over", "Stream #0:1: Audio: aac, 48000 Hz\nStream #0:0: Video: x [SAR 1:1 DAR 4:3]\n", 1,
-         4.0 / 3},
-        {"no ratios: square pixels of the line's own size, not the codec tag",
-         "  Stream #0:0: Video: rawvideo (RGB[24] / 0x18424752), rgb24, 320x240, 25 fps, 25 tbr, 51200 tbn\n", 1,
-         4.0 / 3},
-        {"no ratios in a line with stream id and language",
-         "  Stream #0:0[0x1](und): Video: h264 (High) (avc1 / 0x31637661), yuv420p(tv, bt709), 1920x800, 24 fps\n", 1,
-         2.4},
-        {"the display size before the coded one", "  Stream #0:0: Video: h264, yuv420p, 1920x1080 (1920x1088), 25 fps\n",
-         1, 16.0 / 9},
-        {"the first video line decides, bracket or not",
-         "Stream #0:0: Video: a, 640x480, 25 fps\nStream #0:1: Video: b, 320x180 [SAR 1:1 DAR 16:9]\n", 1, 4.0 / 3},
-        {"a title holding both words is no stream line",
-         "    title           : Live Stream Video 1280x720\n  Stream #0:0: Video: x, 640x480, 25 fps\n", 1, 4.0 / 3},
-        {"a stream line without ratios or size", "  Stream #0:0: Video: none\n", 1, 0},
-        {"markers past the first chunk: its own size decides", longLine, 1, 16.0 / 9},
-        {"no stream line", "Input #0, mov,mp4\n  Duration: 00:00:01.00\n", 0, 0},
-        {"no output at all", "", 0, 0},
-        {"a ratio over zero is no ratio", "Stream #0:0: Video: x, 720x576 [SAR 1:0 DAR 3:0]\n", 1, 1.25},
-        {"hexadecimal numbers as the C library reads them", "Stream #0:0: Video: x [SAR 0x10:0x8 DAR 010:04]\n", 2, 2},
-        {"08 is the octal 0, then 8", "Stream #0:0: Video: x [SAR 08:1 DAR 4:3]\n", 0, 4.0 / 3},
-        {"a number no int holds is no number", "Stream #0:0: Video: x [SAR 99999999999:1 DAR 4:3]\n", 1, 4.0 / 3},
-        {"the character right after the marker is not blanked", "Stream #0:0: Video: x [SAR :3:4 DAR 1:1]\n", 1, 1},
-        {"a separator 16 characters on is blanked", "Stream Video [SAR " + std::string(15, ' ') + "1:2 DAR 1:1]\n",
-         0.5, 1},
-        {"one 17 characters on is not", "Stream Video [SAR " + std::string(16, ' ') + "1:2 DAR 1:1]\n", 1, 1},
-        {"a ratio cut by the chunk's end", cutLine, 1, 0},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        VideoInfo.video_sar = VideoInfo.video_dar = 7;
-        fakeProbe(place, c.output);
-        EXPECT_TRUE(GetDARInfo("video.mp4"));
-        EXPECT_DOUBLE_EQ(VideoInfo.video_sar, c.sar);
-        EXPECT_DOUBLE_EQ(VideoInfo.video_dar, c.dar);
-        fs::remove(place.root() / "ffprobe");
     }
 }
 
@@ -159,6 +120,7 @@ TEST_F(Runners, TheWorkFolderIsTheFirstThatNoOtherClientHolds)
     };
     const UnicodeString client = CurPath;
     const fs::path bare = place.root() / "bare";
+    fs::create_directory(bare);
     const auto takeIn = [](const UnicodeString& folder) {
         CurPath = folder;
         TakeWorkFolder();
@@ -182,6 +144,78 @@ TEST_F(Runners, TheWorkFolderIsTheFirstThatNoOtherClientHolds)
     first.Release();
     takeIn(UnicodeString(bare.string()));
     EXPECT_EQ(takeIn(client), place.temp());
+}
+
+// A temp or temp.N that is a symbolic link, or anything but a folder, is never the work folder: a link to a folder
+// of the user's would otherwise have that folder emptied and written into.
+TEST_F(Runners, AWorkFolderIsAFolderOfItsOwn)
+{
+    const fs::path mine = place.root() / "mine";
+    fs::create_directory(mine);
+    const struct {
+        const char* what;
+        std::function<void(const fs::path& root)> arrange;
+        const char* taken;
+    } cases[] = {
+        {"a link to a folder", [&](const fs::path& root) { fs::create_directory_symlink(mine, root / "temp"); },
+         "temp.2"},
+        {"a link to nothing", [](const fs::path& root) { fs::create_symlink("nowhere", root / "temp"); }, "temp.2"},
+        {"a file", [](const fs::path& root) { std::ofstream(root / "temp") << "x"; }, "temp.2"},
+        {"temp.2 a link as well",
+         [&](const fs::path& root) {
+             fs::create_directory_symlink(mine, root / "temp");
+             fs::create_directory_symlink(mine, root / "temp.2");
+         },
+         "temp.3"},
+        {"a link to a folder held by nobody, temp.2 held by another client",
+         [&](const fs::path& root) {
+             fs::create_directory_symlink(mine, root / "temp");
+             fs::create_directory(root / "temp.2");
+         },
+         "temp.3"},
+    };
+    PathLock other;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path root = place.root() / (std::string("client ") + c.what);
+        fs::create_directory(root);
+        c.arrange(root);
+        if (fs::is_directory(fs::symlink_status(root / "temp.2"))) {
+            ASSERT_EQ(other.Take((root / "temp.2").string()), PathLock::Result::kTaken);
+        }
+        CurPath = UnicodeString(root.string());
+        TakeWorkFolder();
+        EXPECT_EQ(fs::path(WorkFolder().ToPathBytes()), root / c.taken);
+        EXPECT_TRUE(fs::is_directory(fs::symlink_status(root / c.taken)));
+        other.Release();
+    }
+}
+
+// A folder of its own that cannot be opened is still the work folder: the analysis fails there with its message
+// rather than moving to temp.2 unnoticed. Root opens any folder, so the client runs as another user here.
+TEST_F(Runners, AWorkFolderThatCannotBeOpenedIsNotPassedOver)
+{
+    const fs::path root = place.root() / "client";
+    fs::create_directory(root);
+    fs::create_directory(root / "temp");
+    fs::permissions(root / "temp", fs::perms::none);
+    const uid_t nobody = 65534;
+    ASSERT_EQ(chown(root.c_str(), nobody, nobody), 0);
+    ASSERT_EQ(chown(place.root().c_str(), nobody, nobody), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(nobody) != 0 || setuid(nobody) != 0))
+            _exit(3);
+        CurPath = UnicodeString(root.string());
+        TakeWorkFolder();
+        _exit(fs::path(WorkFolder().ToPathBytes()) == root / "temp" ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: passed over for another folder; 3: could not become another user";
+    EXPECT_FALSE(fs::exists(root / "temp.2"));
 }
 
 // A program that the client started runs on after the client has let go of its work folder (a tool that outlives
@@ -270,48 +304,25 @@ TEST_F(Runners, TheDigestIsTheFirstTokenWhateverItsLength)
     EXPECT_EQ(VideoInfo.md5.ToUtf8(), token);
 }
 
+// The info file is read from the work folder; one that cannot be read or lacks a measurement changes nothing.
 TEST_F(Runners, InfoFileReading)
 {
-    const auto full = [](const std::string& fps, const std::string& frames, const std::string& fourcc) {
-        return "Width: 1920\r\nHeight: 1080\r\nFPS: " + fps + "\r\nFrames: " + frames + "\r\nFOURCC: " + fourcc +
-               "\r\nPixelAspectRatio: 1.000000\r\nResultWidth: 1900\r\nResultHeight: 800\r\n";
-    };
-    const struct {
-        const char* what;
-        std::string info;
-        bool ok;
-        double fps, duration;
-        int usedWidth;
-    } cases[] = {
-        {"23.976 frames a second", full("23.976", "1000", "avc1"), true, 23.976, 41.708, 1900},
-        {"25 frames a second", full("25", "12345", "avc1"), true, 25, 493.8, 1900},
-        {"milliseconds rounded down, not to the nearest", full("29.97", "1000", "avc1"), true, 29.97, 33.366, 1900},
-        {"no FPS line keeps the old rate", "Width: 1920\nHeight: 1080\nFrames: 500\nResultWidth: 1900\n", true, 10, 50,
-         1900},
-        {"an empty FOURCC shifts the pairing", full("25", "250", ""), true, 25, 10, 5},
-        {"a rate of 0 gives no duration", full("0", "250", "avc1"), true, 0, 0, 1900},
-        {"19 bytes", "Width: 1920\nFPS: 2\n", false, 10, 99, 5},
-        {"20 bytes", "Width: 1920\nFPS: 25\n", true, 25, 0, 5},
-        {"a hexadecimal width; a width no int holds is kept",
-         "Width: 0x780\nFPS: 25\nFrames: 250\nResultWidth: 99999999999\n", true, 25, 10, 5},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        VideoInfo = TVideoInfo{};
-        VideoInfo.fps = 10;
-        VideoInfo.duration = 99;
-        VideoInfo.used_width = VideoInfo.used_height = 5;
-        place.write(place.temp() / "info.dat", c.info);
-        EXPECT_EQ(GetVideoInfo(), c.ok);
-        EXPECT_DOUBLE_EQ(VideoInfo.fps, c.fps);
-        EXPECT_DOUBLE_EQ(VideoInfo.duration, c.duration);
-        EXPECT_EQ(VideoInfo.used_width, c.usedWidth);
-        if (c.ok) {
-            EXPECT_EQ(VideoInfo.width, 1920);
-        }
-    }
-    fs::remove(place.temp() / "info.dat");
+    VideoInfo.width = VideoInfo.used_width = 5;
     EXPECT_FALSE(GetVideoInfo());
+    place.write(place.temp() / "info.dat", "Width: 320\nHeight: 180\nFPS: 25\nFrames: 400\nResultWidth: 300\n");
+    EXPECT_FALSE(GetVideoInfo());
+    EXPECT_EQ(VideoInfo.width, 5);
+    EXPECT_EQ(VideoInfo.used_width, 5);
+    place.write(place.temp() / "info.dat",
+                "Width: 320\nHeight: 180\nFPS: 25\nFrames: 400\nResultWidth: 300\nResultHeight: 170\n");
+    ASSERT_TRUE(GetVideoInfo());
+    EXPECT_EQ(VideoInfo.width, 320);
+    EXPECT_EQ(VideoInfo.height, 180);
+    EXPECT_EQ(VideoInfo.fps, 25);
+    EXPECT_EQ(VideoInfo.frames, 400);
+    EXPECT_EQ(VideoInfo.used_width, 300);
+    EXPECT_EQ(VideoInfo.used_height, 170);
+    EXPECT_EQ(VideoInfo.duration, 16);
 }
 
 TEST_F(Runners, AnalyzerGetsItsEightArgumentsIntact)

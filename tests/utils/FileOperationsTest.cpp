@@ -109,6 +109,26 @@ TEST_F(FileOperationsTest, DeleteFilesRemovesALinkNotWhatItPointsTo) {
     EXPECT_TRUE(exists("outside/precious.txt"));
 }
 
+TEST_F(FileOperationsTest, DeleteFilesLeavesWhatTheCallerKeeps) {
+    touch("work/a.txt");
+    touch("work/keep.mp4", "video");
+    touch("work/sub/b.txt");
+    touch("work/sub/keep.mp4", "video");
+    const auto keep = [](const UnicodeString& path) {
+        return path.SubString(path.Length() - 3, 4) == UnicodeString(".mp4");
+    };
+    EXPECT_FALSE(DeleteFilesFromDirectory(at("work"), keep));  // the subfolder still fails
+    EXPECT_FALSE(exists("work/a.txt"));
+    EXPECT_FALSE(exists("work/sub/b.txt"));
+    EXPECT_TRUE(exists("work/keep.mp4"));
+    EXPECT_TRUE(exists("work/sub/keep.mp4"));
+    // A kept entry is no failure.
+    touch("flat/a.txt");
+    touch("flat/keep.mp4");
+    EXPECT_TRUE(DeleteFilesFromDirectory(at("flat"), keep));
+    EXPECT_TRUE(exists("flat/keep.mp4"));
+}
+
 TEST_F(FileOperationsTest, GetFileSizeOfMissingEmptyAndHugeSparseFiles) {
     touch("empty", "");
     touch("five", "12345");
