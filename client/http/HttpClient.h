@@ -7,6 +7,7 @@
 
 #include "HttpError.h"
 #include "Multipart.h"
+#include "ReplyBytes.h"
 #include "platform/UnicodeString.h"
 
 #include <cstddef>
@@ -33,7 +34,7 @@ class HttpClient {  // one per window; its own cookie store for its whole life
 
   UnicodeString Post(const UnicodeString& url, const MultipartBody& body);  // reply decoded by its charset
   // The raw reply bytes (pictures), at most `maxBytes` of them, bounded as text replies are.
-  std::string PostBytes(const UnicodeString& url, const MultipartBody& body, std::size_t maxBytes);
+  ReplyBytes PostBytes(const UnicodeString& url, const MultipartBody& body, std::size_t maxBytes);
   UnicodeString Get(const UnicodeString& url);
 
  private:

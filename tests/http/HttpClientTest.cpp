@@ -155,7 +155,7 @@ TEST_F(HttpClientTest, PostBytesKeepsPictureBytes) {
   HttpReply picture = HttpReply::Text(jpeg);
   picture.contentType = "image/jpeg";
   server_.script("get_image.php", picture);
-  EXPECT_EQ(HttpClient().PostBytes(url("get_image.php"), accountBody(), jpeg.size()), jpeg);
+  EXPECT_EQ(HttpClient().PostBytes(url("get_image.php"), accountBody(), jpeg.size()).View(), jpeg);
 }
 
 // A reply one byte over its bound ends the request, whether it announces its length or streams in chunks; the
