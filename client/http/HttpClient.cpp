@@ -140,9 +140,11 @@ HttpClient::Reply HttpClient::perform(const UnicodeString& url, const MultipartB
   const std::string& caFile = settings.caFile.empty() ? systemCaFile : settings.caFile;
   curl_easy_setopt(curl, CURLOPT_CAINFO, caFile.empty() ? nullptr : caFile.c_str());
 
-  // A dead or trickling server must not hold the client for ever.
+  // A dead, trickling or endless server must not hold the client for ever.
   TransferWatch watch(std::chrono::milliseconds(settings.stallTimeoutMs),
-                      std::chrono::milliseconds(settings.lowSpeedWindowMs), TransferWatch::Clock::now());
+                      std::chrono::milliseconds(settings.lowSpeedWindowMs),
+                      TransferWatch::Deadline(std::chrono::milliseconds(settings.replyTimeoutMs), bodyBytes.size()),
+                      TransferWatch::Clock::now());
   curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, settings.connectTimeoutMs);
   curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
   curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &watchProgress);

@@ -267,6 +267,20 @@ TEST_F(HttpClientTest, SlowButRealReplyCompletes) {
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(4 * 500));
 }
 
+// A server that sends steadily but too slowly for the reply to arrive whole in time: the request ends as a failed
+// one at its deadline, here shortened from five minutes.
+TEST_F(HttpClientTest, SteadyButEndlessReplyEndsInHttpErrorAtTheDeadline) {
+  httpSettings().replyTimeoutMs = 1500;
+  HttpReply slow = HttpReply::Text(std::string(3000, 'x'));  // 150 bytes a second: 20 seconds
+  slow.trickleMs = 100;
+  slow.trickleBytes = 15;
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_THROW(postWithReply(slow), HttpError);
+  const auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_GE(took, std::chrono::milliseconds(1500));
+  EXPECT_LT(took, std::chrono::seconds(10));
+}
+
 TEST_F(HttpClientTest, ServerThatNeverShakesHandsEndsInHttpErrorAfterTheConnectTimeout) {
   // A socket that listens but never accepts: the TCP connection completes, the TLS handshake never does.
   const int fd = socket(AF_INET, SOCK_STREAM, 0);
