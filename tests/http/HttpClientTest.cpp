@@ -5,12 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <thread>
 
 namespace {
 
@@ -361,6 +366,36 @@ TEST_F(HttpClientTest, ProxySettingsOfTheEnvironmentAreNotUsed) {
   const ProxyEnvironment deadProxy("http://127.0.0.1:9");  // nothing listens on the discard port
   EXPECT_EQ(postWithReply(HttpReply::Text("OK")).ToUtf8(), "OK");
   EXPECT_EQ(server_.requests().at(0).header("Proxy-Connection"), "");
+}
+
+// Only http and https are spoken: a file address fails without its file being opened. The file is a FIFO, so an
+// opening shows: a writer that finds it open writes a reply into it, which a client that read files would return.
+TEST_F(HttpClientTest, FileAddressFailsWithoutOpeningTheFile) {
+  char folder[] = "/tmp/tarvello-file-url-XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const std::string fifo = std::string(folder) + "/reply";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::atomic<bool> done{false}, opened{false};
+  std::thread writer([&] {
+    while (!done) {
+      const int fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);  // succeeds only while a reader has it open
+      if (fd >= 0) {
+        opened = true;
+        EXPECT_EQ(write(fd, "OK", 2), 2);
+        close(fd);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  });
+  const UnicodeString address("file://" + fifo);
+  HttpClient client;
+  EXPECT_THROW(client.Post(address, accountBody()), HttpError);
+  EXPECT_THROW(client.PostBytes(address, accountBody(), 100), HttpError);
+  EXPECT_THROW(client.Get(address), HttpError);
+  done = true;
+  writer.join();
+  EXPECT_FALSE(opened);
+  std::filesystem::remove_all(folder);
 }
 
 TEST_F(HttpClientTest, ConnectionRefusedFails) {
