@@ -10,6 +10,7 @@
 // Needs Xvfb and xdotool.
 
 #include "CatalogueServer.h"
+#include "TestJpeg.h"
 
 #include <xcb/xcb.h>
 
@@ -29,7 +30,6 @@
 #include <unistd.h>
 #include <vector>
 
-#include <jpeglib.h>
 
 extern char** environ;
 
@@ -70,41 +70,18 @@ void stop(pid_t pid)
     waitpid(pid, nullptr, 0);
 }
 
-// A JPEG picture of a colour pattern, `progressive` in the library's own scans, colour at half resolution (4:2:0).
+// A JPEG picture of a colour pattern, `progressive` in the library's own scans with colour at full resolution (as
+// the heaviest to decode), else in one scan with colour at half resolution (as the analyzer writes its pictures).
 std::string writeJpeg(int width, int height, bool progressive)
 {
-    jpeg_compress_struct info;
-    jpeg_error_mgr errors;
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &out, &size);
-    info.image_width = width;
-    info.image_height = height;
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 90, TRUE);
-    if (progressive)
-        jpeg_simple_progression(&info);
-    jpeg_start_compress(&info, TRUE);
-    std::vector<JSAMPLE> row(static_cast<std::size_t>(width) * 3);
-    while (info.next_scanline < info.image_height) {
-        const unsigned y = info.next_scanline;
-        for (int x = 0; x < width; ++x) {
-            row[3 * x] = static_cast<JSAMPLE>((x / 40 + y / 40) % 2 ? 230 : 40);
-            row[3 * x + 1] = static_cast<JSAMPLE>(x * 255 / width);
-            row[3 * x + 2] = static_cast<JSAMPLE>(y % 256);
-        }
-        JSAMPROW rows[] = {row.data()};
-        jpeg_write_scanlines(&info, rows, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    std::string bytes(reinterpret_cast<const char*>(out), size);
-    std::free(out);
-    return bytes;
+    return ts::WriteJpeg({.width = width, .height = height, .subsampled = !progressive, .scans = progressive ? 0 : 1},
+                         [width](int y, unsigned char* samples) {
+                             for (int x = 0; x < width; ++x, samples += 3) {
+                                 samples[0] = (x / 40 + y / 40) % 2 ? 230 : 40;
+                                 samples[1] = static_cast<unsigned char>(x * 255 / width);
+                                 samples[2] = static_cast<unsigned char>(y % 256);
+                             }
+                         });
 }
 
 // Record lines as a catalogue holds them, until `bytes` are reached.
@@ -244,6 +221,8 @@ struct Case {
     std::function<std::string(ts::CatalogueServer&)> prepare;
     bool opensRecord;        // the user opens the first record of the list (Ctrl+E in the main window)
     std::string timedScript;  // the clock starts when this script's request arrives
+    // Where the user then clicks in the record form, once it answers: the clock starts again with the click.
+    std::optional<std::pair<int, int>> formClick = {};
 };
 
 class Bench {
@@ -291,10 +270,20 @@ public:
         }
         while (Clock::now() < deadline && !requested(c.timedScript))
             std::this_thread::sleep_for(5ms);
-        const auto start = Clock::now();
+        auto start = Clock::now();
         while (Clock::now() < deadline && (window = display_.windowOf(pid)) == 0)
             std::this_thread::sleep_for(20ms);
-        if (const std::optional<Clock::time_point> answered = answersForASecond(window, deadline))
+        std::optional<Clock::time_point> answered = answersForASecond(window, deadline);
+        if (answered && c.formClick) {
+            waitpid(spawn({"xdotool", "search", "--sync", "--limit", "1", "--pid", std::to_string(pid), "--name",
+                           "Просмотр", "mousemove", "--window", "%1", std::to_string(c.formClick->first),
+                           std::to_string(c.formClick->second), "click", "1"},
+                          {"DISPLAY=" + display_.name()}),
+                    nullptr, 0);
+            start = Clock::now();
+            answered = answersForASecond(window, deadline);
+        }
+        if (answered)
             seconds = std::chrono::duration<double>(*answered - start).count();
         const long peak = peakMegabytes(pid);
         stop(pid);
@@ -394,15 +383,15 @@ int main(int argc, char** argv)
              return megabytes(590'000'000);
          },
          true, "get_image.php"},
-        {"record form: a long description",
+        {"record form: a description in one word, its row chosen",
          [&](ts::CatalogueServer& s) {
              std::string description;
-             while (description.size() < 4'000'000)
-                 description += "Описание фильма, длинное и подробное. ";
+             while (description.size() < 4'000'000)  // one word: no blank where a line could break
+                 description += "Описание";
              addFilm(s, description, writeJpeg(320, 200, false));
              return megabytes(description.size());
          },
-         true, "view.php"},
+         true, "view.php", std::pair(80, 152)},  // the caption of the description's row
     };
     // CASES="3 4" runs only those cases, counted from 1.
     const char* only = std::getenv("CASES");

@@ -5,85 +5,28 @@
 #include <QImage>
 #include <QLabel>
 
-#include <cstdio>
 #include <cstdlib>
-#include <jpeglib.h>
 #include <optional>
 
 #include "BrowseFixture.h"
 #include "ClientState.h"
 #include "RecordPicture.h"
+#include "TestJpeg.h"
 #include "Unit8.h"
 #include "ValueListEditor.h"
 
 namespace {
 
-enum class Colours { Grey, YCbCr, Cmyk };
+using ts::JpegColours;
 
-struct JpegSpec {
-    int width = 64;
-    int height = 48;
-    Colours colours = Colours::YCbCr;
-    bool subsampled = false;  // colour at half resolution both ways (4:2:0); else every component whole
-    int scans = 1;            // 1: one sequential scan; 0: the library's own progression; 64 to 127: grey, progressive
-    int fill[4] = {200, 100, 50, 255};  // the one colour of the picture: grey, RGB or CMYK values
-};
-
-// A progressive scan script for one grey component with `count` scans: the DC scan, then each AC coefficient in
-// a scan of its own, the first (count - 64) of them sent in two halves (successive approximation).
-std::vector<jpeg_scan_info> greyScans(int count)
+// A picture of one colour: grey, RGB or CMYK values as the picture's kind takes them.
+std::string writeJpeg(const ts::JpegSpec& spec, std::vector<int> colour = {200, 100, 50, 255})
 {
-    std::vector<jpeg_scan_info> scans{{1, {0}, 0, 0, 0, 0}};
-    int halved = count - 64;
-    for (int k = 1; k <= 63; ++k) {
-        if (halved-- > 0) {
-            scans.push_back({1, {0}, k, k, 0, 1});
-            scans.push_back({1, {0}, k, k, 1, 0});
-        } else {
-            scans.push_back({1, {0}, k, k, 0, 0});
-        }
-    }
-    return scans;
-}
-
-// A JPEG picture written by the JPEG library itself, which can make every kind a server may send.
-std::string writeJpeg(const JpegSpec& spec)
-{
-    jpeg_compress_struct info;
-    jpeg_error_mgr errors;
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &out, &size);
-    info.image_width = spec.width;
-    info.image_height = spec.height;
-    info.input_components = spec.colours == Colours::Grey ? 1 : spec.colours == Colours::YCbCr ? 3 : 4;
-    info.in_color_space = spec.colours == Colours::Grey ? JCS_GRAYSCALE : spec.colours == Colours::YCbCr ? JCS_RGB : JCS_CMYK;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 95, TRUE);
-    for (int c = 0; c < info.num_components; ++c)
-        info.comp_info[c].h_samp_factor = info.comp_info[c].v_samp_factor = spec.subsampled && c == 0 ? 2 : 1;
-    const std::vector<jpeg_scan_info> script = spec.scans >= 64 ? greyScans(spec.scans) : std::vector<jpeg_scan_info>{};
-    if (spec.scans == 0)
-        jpeg_simple_progression(&info);
-    if (!script.empty()) {
-        info.scan_info = script.data();
-        info.num_scans = static_cast<int>(script.size());
-    }
-    jpeg_start_compress(&info, TRUE);
-    std::vector<JSAMPLE> row(static_cast<std::size_t>(spec.width) * info.input_components);
-    for (std::size_t i = 0; i < row.size(); ++i)
-        row[i] = static_cast<JSAMPLE>(spec.fill[i % info.input_components]);
-    while (info.next_scanline < info.image_height) {
-        JSAMPROW rows[] = {row.data()};
-        jpeg_write_scanlines(&info, rows, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    std::string bytes(reinterpret_cast<const char*>(out), size);
-    std::free(out);
-    return bytes;
+    const int components = spec.colours == JpegColours::Grey ? 1 : spec.colours == JpegColours::YCbCr ? 3 : 4;
+    return ts::WriteJpeg(spec, [&](int, unsigned char* samples) {
+        for (int i = 0; i < spec.width * components; ++i)
+            samples[i] = static_cast<unsigned char>(colour[i % components]);
+    });
 }
 
 // The scans in a JPEG stream, counted by their markers the plain way (the pictures here hold no stray bytes).
@@ -138,14 +81,14 @@ TEST(RecordPictureDecode, EachKindIsDecodedOrRefused)
     };
     const Case cases[] = {
         {"one scan, colour", writeJpeg({}), QSize(64, 48), qRgb(200, 100, 50)},
-        {"one scan, grey", writeJpeg({.colours = Colours::Grey}), QSize(64, 48), qRgb(200, 200, 200)},
-        {"one scan, CMYK, shown as Qt's reader showed it", writeJpeg({.colours = Colours::Cmyk, .fill = {200, 100, 50, 128}}),
+        {"one scan, grey", writeJpeg({.colours = JpegColours::Grey}), QSize(64, 48), qRgb(200, 200, 200)},
+        {"one scan, CMYK, shown as Qt's reader showed it", writeJpeg({.colours = JpegColours::Cmyk}, {200, 100, 50, 128}),
          QSize(64, 48), qRgb(100, 50, 25)},
         {"progressive colour, 4:2:0", writeJpeg({.width = 50, .height = 30, .subsampled = true, .scans = 0}),
          QSize(50, 30), qRgb(200, 100, 50)},
-        {"progressive grey of 100 scans", writeJpeg({.colours = Colours::Grey, .scans = 100}), QSize(64, 48),
+        {"progressive grey of 100 scans", writeJpeg({.colours = JpegColours::Grey, .scans = 100}), QSize(64, 48),
          qRgb(200, 200, 200)},
-        {"progressive grey of 101 scans", writeJpeg({.colours = Colours::Grey, .scans = 101}), {}},
+        {"progressive grey of 101 scans", writeJpeg({.colours = JpegColours::Grey, .scans = 101}), {}},
         {"progressive colour, 4:2:0, 40 megapixels",
          announcing(writeJpeg({.subsampled = true, .scans = 0}), 8000, 5000), QSize(8000, 5000)},
         {"progressive colour, 4:2:0, 128 megapixels",
@@ -191,7 +134,7 @@ protected:
 // What the form refuses ends in the picture message with the fields on show, as an unreachable server does.
 TEST_F(RecordPicture, OtherFormatsAndEndlessScansGiveThePictureMessage)
 {
-    for (const std::string& bytes : {OnePixelGif, writeJpeg({.colours = Colours::Grey, .scans = 101})}) {
+    for (const std::string& bytes : {OnePixelGif, writeJpeg({.colours = JpegColours::Grey, .scans = 101})}) {
         SCOPED_TRACE(bytes.substr(0, 6));
         openWithPicture(ts::HttpReply::Text(bytes));
         EXPECT_EQ(dialogs.messages,
