@@ -226,17 +226,17 @@ void TForm8::ShowRecord(int id, const TStringList& lines)
 void TForm8::Timer1Timer()
 {
     Timer1->stop();
-    std::string bytes;
+    QImage decoded;
     try {
         MultipartBody body;
         addRecordRequestParts(body, shownId_);  // the picture of the record on show
-        bytes = IdHTTP1.PostBytes(Work_URL + "get_image.php", body, MaxRecordPictureBytes);
+        // The reply's memory goes back as soon as it is decoded, before the picture is drawn.
+        decoded =
+            DecodeRecordPicture(IdHTTP1.PostBytes(Work_URL + "get_image.php", body, MaxRecordPictureBytes).View());
     } catch (const std::exception&) {
         ShowMessage(PictureFailedMessage);
         return;
     }
-    QImage decoded = DecodeRecordPicture(bytes);
-    bytes = std::string();  // the reply's memory goes back before the picture is drawn
     if (decoded.isNull()) {
         ShowMessage(PictureFailedMessage);
         return;

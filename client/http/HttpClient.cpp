@@ -33,10 +33,11 @@ void initialiseCurlOnce() {
   });
 }
 
-// Where a reply's body goes as it arrives: up to `limit` bytes; a piece beyond them aborts the transfer.
+// Where a reply's body goes as it arrives: up to `limit` bytes; a piece beyond them, or one there is no memory
+// for, aborts the transfer.
 struct ReplySink {
   CURL* curl;
-  std::string& bytes;
+  ReplyBytes& bytes;
   std::size_t limit;
   bool tooLarge = false;
 };
@@ -48,14 +49,13 @@ std::size_t appendToReply(char* data, std::size_t size, std::size_t count, void*
     sink.tooLarge = true;
     return 0;  // curl ends the transfer with a write error
   }
-  if (sink.bytes.empty()) {
-    // An announced length is taken at once, so that a long reply is not copied over and over as it grows.
+  if (sink.bytes.size() == 0) {
+    // An announced length is taken at once, so that a long reply is not moved over and over as it grows.
     curl_off_t announced = -1;
     if (curl_easy_getinfo(sink.curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) == CURLE_OK && announced > 0)
-      sink.bytes.reserve(std::min(static_cast<std::size_t>(announced), sink.limit));
+      sink.bytes.Reserve(std::min(static_cast<std::size_t>(announced), sink.limit));
   }
-  sink.bytes.append(data, length);
-  return length;
+  return sink.bytes.Append(data, length) ? length : 0;
 }
 
 // curl's progress report, handed to the transfer's watch; a non-zero result aborts the transfer.
@@ -77,10 +77,10 @@ HeaderList requestHeaders(const MultipartBody* body) {
 }  // namespace
 
 struct HttpClient::Reply {
-  std::string body;
+  ReplyBytes body;
   std::optional<std::string> contentType;
 
-  UnicodeString text() const { return DecodeReply(body, contentType ? contentType->c_str() : nullptr); }
+  UnicodeString text() const { return DecodeReply(body.View(), contentType ? contentType->c_str() : nullptr); }
 };
 
 HttpSettings& httpSettings() {
@@ -102,8 +102,8 @@ UnicodeString HttpClient::Post(const UnicodeString& url, const MultipartBody& bo
   return perform(url, &body, MaxTextReplyBytes).text();
 }
 
-std::string HttpClient::PostBytes(const UnicodeString& url, const MultipartBody& body, std::size_t maxBytes) {
-  return perform(url, &body, maxBytes).body;
+ReplyBytes HttpClient::PostBytes(const UnicodeString& url, const MultipartBody& body, std::size_t maxBytes) {
+  return std::move(perform(url, &body, maxBytes).body);
 }
 
 UnicodeString HttpClient::Get(const UnicodeString& url) { return perform(url, nullptr, MaxTextReplyBytes).text(); }
@@ -140,9 +140,11 @@ HttpClient::Reply HttpClient::perform(const UnicodeString& url, const MultipartB
   const std::string& caFile = settings.caFile.empty() ? systemCaFile : settings.caFile;
   curl_easy_setopt(curl, CURLOPT_CAINFO, caFile.empty() ? nullptr : caFile.c_str());
 
-  // A dead or trickling server must not hold the client for ever.
+  // A dead, trickling or endless server must not hold the client for ever.
   TransferWatch watch(std::chrono::milliseconds(settings.stallTimeoutMs),
-                      std::chrono::milliseconds(settings.lowSpeedWindowMs), TransferWatch::Clock::now());
+                      std::chrono::milliseconds(settings.lowSpeedWindowMs),
+                      TransferWatch::Deadline(std::chrono::milliseconds(settings.replyTimeoutMs), bodyBytes.size()),
+                      TransferWatch::Clock::now());
   curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, settings.connectTimeoutMs);
   curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
   curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &watchProgress);

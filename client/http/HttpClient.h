@@ -2,11 +2,12 @@
 // The client's HTTP(S) requests to the catalogue server, over libcurl: HTTP/1.1, the headers the scripts
 // expect and no others, redirects never followed, only 2xx replies accepted, a cookie store per client,
 // TLS 1.2 or later with the server's certificate and host name verified, no proxy, time-outs for a server
-// that does not connect, falls silent or trickles, and a bound on the size of every reply. Every failure is an
-// HttpError.
+// that does not connect, falls silent, trickles or never ends its reply, and a bound on the size of every reply.
+// Every failure is an HttpError.
 
 #include "HttpError.h"
 #include "Multipart.h"
+#include "ReplyBytes.h"
 #include "platform/UnicodeString.h"
 
 #include <cstddef>
@@ -17,6 +18,8 @@ struct HttpSettings {             // client-wide; only tests change them
   long connectTimeoutMs = 30000;  // connection and TLS handshake
   long stallTimeoutMs = 60000;    // no byte moving, up or down, this long ends the request
   long lowSpeedWindowMs = 60000;  // fewer than 100 bytes a second on average, up and down, over this long ends it
+  long replyTimeoutMs = 300000;   // the reply not whole this long after the request was sent ends it; an upload
+                                  // gets one second more for each 16 KiB of its body
 };
 HttpSettings& httpSettings();
 
@@ -33,7 +36,7 @@ class HttpClient {  // one per window; its own cookie store for its whole life
 
   UnicodeString Post(const UnicodeString& url, const MultipartBody& body);  // reply decoded by its charset
   // The raw reply bytes (pictures), at most `maxBytes` of them, bounded as text replies are.
-  std::string PostBytes(const UnicodeString& url, const MultipartBody& body, std::size_t maxBytes);
+  ReplyBytes PostBytes(const UnicodeString& url, const MultipartBody& body, std::size_t maxBytes);
   UnicodeString Get(const UnicodeString& url);
 
  private:

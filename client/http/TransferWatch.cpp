@@ -1,10 +1,19 @@
 #include "TransferWatch.h"
 
+std::chrono::milliseconds TransferWatch::Deadline(std::chrono::milliseconds replyTime, std::size_t uploadBytes) {
+  return replyTime + std::chrono::milliseconds(uploadBytes * 1000 / UploadBytesPerSecondOfDeadline);
+}
+
 TransferWatch::TransferWatch(std::chrono::milliseconds stallTimeout, std::chrono::milliseconds lowSpeedWindow,
-                             Clock::time_point start)
-    : stall_(stallTimeout), window_(lowSpeedWindow), lastMove_(start), samples_{{start, 0}} {}
+                             std::chrono::milliseconds deadline, Clock::time_point start)
+    : stall_(stallTimeout), window_(lowSpeedWindow), deadline_(deadline), start_(start), lastMove_(start),
+      samples_{{start, 0}} {}
 
 bool TransferWatch::KeepsGoing(Clock::time_point now, std::int64_t moved) {
+  if (now - start_ >= deadline_) {
+    failure_ = "the whole reply has not arrived within " + std::to_string(deadline_.count()) + " ms";
+    return false;
+  }
   if (moved != lastMoved_) {
     lastMoved_ = moved;
     lastMove_ = now;

@@ -53,7 +53,7 @@ std::string charsetOf(const std::string& contentType) {
   return "";
 }
 
-UnicodeString oneBytePerCharacter(const std::string& bytes, bool asciiOnly) {
+UnicodeString oneBytePerCharacter(std::string_view bytes, bool asciiOnly) {
   std::u16string text;
   text.reserve(bytes.size());
   for (char c : bytes) {
@@ -112,19 +112,25 @@ std::string EncodeText(const UnicodeString& text, const std::string& charset) {
   return out;
 }
 
-UnicodeString DecodeReply(const std::string& bytes, const char* contentType) {
+UnicodeString DecodeReply(std::string_view bytes, const char* contentType) {
   if (!contentType) return oneBytePerCharacter(bytes, false);
   const std::string type = contentType;
   const std::string charset = charsetOf(type);
   if (!charset.empty()) {
     if (Converter converter = openConverter(charset)) {
-      std::u16string text(bytes.size() * 2 + 1, u'\0');
-      UErrorCode status = U_ZERO_ERROR;
-      const int32_t length = ucnv_toUChars(converter.get(), reinterpret_cast<UChar*>(text.data()),
-                                           static_cast<int32_t>(text.size()), bytes.data(),
-                                           static_cast<int32_t>(bytes.size()), &status);
-      if (U_FAILURE(status)) throw HttpError("Cannot decode the reply as " + charset);
-      text.resize(static_cast<std::size_t>(length));
+      // Measured first, then converted into a text of exactly that length: a long reply takes no more than its
+      // text needs.
+      const auto convert = [&](std::u16string* text) {
+        UErrorCode status = U_ZERO_ERROR;
+        const int32_t length = ucnv_toUChars(converter.get(), text ? reinterpret_cast<UChar*>(text->data()) : nullptr,
+                                             text ? static_cast<int32_t>(text->size()) : 0, bytes.data(),
+                                             static_cast<int32_t>(bytes.size()), &status);
+        if (U_FAILURE(status) && !(status == U_BUFFER_OVERFLOW_ERROR && !text))
+          throw HttpError("Cannot decode the reply as " + charset);
+        return static_cast<std::size_t>(length);
+      };
+      std::u16string text(convert(nullptr), u'\0');
+      convert(&text);
       return UnicodeString(std::move(text));
     }
   }

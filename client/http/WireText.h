@@ -6,6 +6,7 @@
 #include "platform/UnicodeString.h"
 
 #include <string>
+#include <string_view>
 
 // One character to one byte: U+0000..U+00FF give that byte, every other character gives "?".
 std::string ToSingleByte(const UnicodeString& text);
@@ -18,7 +19,7 @@ std::string EncodeText(const UnicodeString& text, const std::string& charset);
 // A reply body as text, by the reply's Content-Type header (nullptr when the reply had none): its charset
 // when it names one ICU knows; else "us-ascii" for the XML text types and one byte to one character for
 // everything else, no Content-Type included.
-UnicodeString DecodeReply(const std::string& bytes, const char* contentType);
+UnicodeString DecodeReply(std::string_view bytes, const char* contentType);
 
 // Quoted-printable as the multipart text parts carry it: every input line (cut at CR LF, lone CR or lone LF;
 // a final break adds no line) ends in CR LF, soft breaks "=" CR LF once an output line reaches 70 characters,

@@ -5,12 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <thread>
 
 namespace {
 
@@ -155,7 +160,7 @@ TEST_F(HttpClientTest, PostBytesKeepsPictureBytes) {
   HttpReply picture = HttpReply::Text(jpeg);
   picture.contentType = "image/jpeg";
   server_.script("get_image.php", picture);
-  EXPECT_EQ(HttpClient().PostBytes(url("get_image.php"), accountBody(), jpeg.size()), jpeg);
+  EXPECT_EQ(HttpClient().PostBytes(url("get_image.php"), accountBody(), jpeg.size()).View(), jpeg);
 }
 
 // A reply one byte over its bound ends the request, whether it announces its length or streams in chunks; the
@@ -267,6 +272,20 @@ TEST_F(HttpClientTest, SlowButRealReplyCompletes) {
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(4 * 500));
 }
 
+// A server that sends steadily but too slowly for the reply to arrive whole in time: the request ends as a failed
+// one at its deadline, here shortened from five minutes.
+TEST_F(HttpClientTest, SteadyButEndlessReplyEndsInHttpErrorAtTheDeadline) {
+  httpSettings().replyTimeoutMs = 1500;
+  HttpReply slow = HttpReply::Text(std::string(3000, 'x'));  // 150 bytes a second: 20 seconds
+  slow.trickleMs = 100;
+  slow.trickleBytes = 15;
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_THROW(postWithReply(slow), HttpError);
+  const auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_GE(took, std::chrono::milliseconds(1500));
+  EXPECT_LT(took, std::chrono::seconds(10));
+}
+
 TEST_F(HttpClientTest, ServerThatNeverShakesHandsEndsInHttpErrorAfterTheConnectTimeout) {
   // A socket that listens but never accepts: the TCP connection completes, the TLS handshake never does.
   const int fd = socket(AF_INET, SOCK_STREAM, 0);
@@ -347,6 +366,36 @@ TEST_F(HttpClientTest, ProxySettingsOfTheEnvironmentAreNotUsed) {
   const ProxyEnvironment deadProxy("http://127.0.0.1:9");  // nothing listens on the discard port
   EXPECT_EQ(postWithReply(HttpReply::Text("OK")).ToUtf8(), "OK");
   EXPECT_EQ(server_.requests().at(0).header("Proxy-Connection"), "");
+}
+
+// Only http and https are spoken: a file address fails without its file being opened. The file is a FIFO, so an
+// opening shows: a writer that finds it open writes a reply into it, which a client that read files would return.
+TEST_F(HttpClientTest, FileAddressFailsWithoutOpeningTheFile) {
+  char folder[] = "/tmp/tarvello-file-url-XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const std::string fifo = std::string(folder) + "/reply";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::atomic<bool> done{false}, opened{false};
+  std::thread writer([&] {
+    while (!done) {
+      const int fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);  // succeeds only while a reader has it open
+      if (fd >= 0) {
+        opened = true;
+        EXPECT_EQ(write(fd, "OK", 2), 2);
+        close(fd);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  });
+  const UnicodeString address("file://" + fifo);
+  HttpClient client;
+  EXPECT_THROW(client.Post(address, accountBody()), HttpError);
+  EXPECT_THROW(client.PostBytes(address, accountBody(), 100), HttpError);
+  EXPECT_THROW(client.Get(address), HttpError);
+  done = true;
+  writer.join();
+  EXPECT_FALSE(opened);
+  std::filesystem::remove_all(folder);
 }
 
 TEST_F(HttpClientTest, ConnectionRefusedFails) {

@@ -55,7 +55,7 @@ TEST(TransferWatch, DesignedTimeOutsOverTimelines) {
   for (const Timeline& line : lines) {
     SCOPED_TRACE(line.what);
     const Clock::time_point start = Clock::now();
-    TransferWatch watch(60s, 60s, start);
+    TransferWatch watch(60s, 60s, 1h, start);
     const std::optional<double> ended = runUntilEnded(watch, start, line);
     if (!line.endsAt) {
       EXPECT_EQ(ended, std::nullopt);
@@ -68,6 +68,38 @@ TEST(TransferWatch, DesignedTimeOutsOverTimelines) {
     }
     EXPECT_GE(*ended, *line.endsAt);      // never before a whole window or stall time
     EXPECT_LE(*ended, *line.endsAt + 2);  // and soon after it
+    EXPECT_EQ(watch.Failure().rfind(line.failure, 0), 0u) << watch.Failure();
+  }
+}
+
+// Beside those, a request ends once its whole reply has not arrived five minutes after it was sent, plus a second
+// for each 16 KiB that it uploads, however steadily its bytes move.
+TEST(TransferWatch, EveryRequestEndsByItsDeadline) {
+  struct Case {
+    const char* what;
+    std::size_t uploadBytes;
+    std::function<std::int64_t(double seconds)> moved;
+    double endsAt;
+  };
+  const auto rate = [](double bytesPerSecond) {
+    return [=](double t) { return static_cast<std::int64_t>(bytesPerSecond * t); };
+  };
+  const Case cases[] = {
+      {"a reply at 150 bytes a second", 0, rate(150), 300},
+      {"a short upload, then a reply at 150 bytes a second", 200, rate(150), 300},
+      {"an upload of 16 KiB, then a reply at 150 bytes a second", 16 * 1024, rate(150), 301},
+      {"an upload of 1600 KiB at 4 KiB a second", 1600 * 1024, rate(4096), 400},
+      {"an upload of 1600 KiB at 150 bytes a second", 1600 * 1024, rate(150), 400},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Clock::time_point start = Clock::now();
+    TransferWatch watch(60s, 60s, TransferWatch::Deadline(5min, c.uploadBytes), start);
+    const Timeline line{c.what, c.moved, c.endsAt + 60, c.endsAt, "the whole reply has not arrived"};
+    const std::optional<double> ended = runUntilEnded(watch, start, line);
+    ASSERT_TRUE(ended.has_value());
+    EXPECT_GE(*ended, c.endsAt);
+    EXPECT_LE(*ended, c.endsAt + 0.25);
     EXPECT_EQ(watch.Failure().rfind(line.failure, 0), 0u) << watch.Failure();
   }
 }

@@ -110,8 +110,22 @@ INSTANTIATE_TEST_SUITE_P(
                    u"П"},
         DecodeCase{"no_content_type_one_byte_a_character", nullptr, "a\xE9", u"a\u00e9"},
         DecodeCase{"unknown_charset_one_byte_a_character", "text/plain; charset=x-nothing", "a\xE9", u"a\u00e9"},
-        DecodeCase{"keeps_line_breaks", "text/plain; charset=UTF-8", "OK\r\n", u"OK\r\n"}),
+        DecodeCase{"keeps_line_breaks", "text/plain; charset=UTF-8", "OK\r\n", u"OK\r\n"},
+        DecodeCase{"bytes_outside_the_charset_are_substituted", "text/plain; charset=UTF-8", "a\xFF\xD0z",
+                   u"a\uFFFD\uFFFDz"},
+        DecodeCase{"empty_in_a_charset", "text/plain; charset=windows-1251", "", u""}),
     [](const auto& info) { return std::string(info.param.what); });
+
+// A long reply's text holds what it says and no room beside: the list replies stay in memory as long as their
+// window shows them.
+TEST(DecodeReplyMemory, TextInACharsetTakesItsOwnLength) {
+  for (const char* type : {"text/plain; charset=UTF-8", "text/plain; charset=windows-1251"}) {
+    SCOPED_TRACE(type);
+    const UnicodeString text = DecodeReply(std::string(1 << 20, 'x'), type);
+    EXPECT_EQ(text.u16().size(), std::size_t(1) << 20);
+    EXPECT_LE(text.u16().capacity(), text.u16().size() + 16);
+  }
+}
 
 TEST(PercentEncodeTest, OnlyUnreservedStay) {
   EXPECT_EQ(PercentEncode(UnicodeString("aZ09-._~")), "aZ09-._~");
