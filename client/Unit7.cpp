@@ -183,8 +183,8 @@ bool TForm7::search(const std::vector<UnicodeString>& criteria)
     body.AddFormField("password", Password);
     for (int i = 0; i < CriteriaCount; ++i)
         body.AddFormField(Criteria[i].formField, criteria[i], "UTF-8").SetContentTransfer("binary");
-    TStringList lines;
-    if (!PostForLines(IdHTTP1, Work_URL + "find.php", body, lines) || !ShowRecordReply(*StringGrid1, lines))
+    UnicodeString reply;
+    if (!PostForReply(IdHTTP1, Work_URL + "find.php", body, reply) || !ShowRecordReply(*StringGrid1, std::move(reply)))
         return false;
     shownCriteria_ = criteria;
     ShowStatExecute();

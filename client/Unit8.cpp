@@ -42,6 +42,9 @@ const char* const PictureFailedMessage = "Изображение не загру
 // The picture's scroll area in "Вписать" is the scroll box less this much in each direction.
 constexpr int FitInset = 10;
 
+// The lines of a view.php reply that the form reads: "OK", the id, the 17 values and the 7 measurements.
+constexpr int ViewReplyLines = 26;
+
 // The parts of view.php and get_image.php: the account and the record's id.
 void addRecordRequestParts(MultipartBody& body, int id)
 {
@@ -70,16 +73,6 @@ Int truncatedNumber(const UnicodeString& line)
     if (value >= static_cast<double>(highest))
         return highest;
     return static_cast<Int>(value);
-}
-
-// The data row of a record list whose id column holds `id`; 0 when there is none.
-int rowHoldingId(const TStringGrid& grid, int id)
-{
-    for (int row = 1; row < grid.RowCount(); ++row) {
-        if (grid.Cells(1, row).ToIntDef(0) == id)
-            return row;
-    }
-    return 0;
 }
 
 }  // namespace
@@ -186,7 +179,7 @@ void TForm8::FormShow()
     MultipartBody body;
     addRecordRequestParts(body, id);
     TStringList lines;
-    if (!PostForLines(IdHTTP1, Work_URL + "view.php", body, lines))
+    if (!PostForLines(IdHTTP1, Work_URL + "view.php", body, lines, ViewReplyLines))
         return;
     const UnicodeString& first = lines.Get(0);
     if (first != "OK") {
@@ -340,11 +333,11 @@ void TForm8::BitBtn9Click()
 void TForm8::deleteFromMainList()
 {
     TStringGrid& list = *Form1->StringGrid1;
-    int row = rowHoldingId(list, shownId_);
+    int row = list.RowHoldingId(shownId_);
     if (row == 0) {
         if (!Form1->RefreshList())
             return;
-        row = rowHoldingId(list, shownId_);
+        row = list.RowHoldingId(shownId_);
     }
     if (row == 0) {
         ShowMessage("Запись не найдена!");
@@ -364,7 +357,7 @@ void TForm8::deleteFromMainList()
 void TForm8::deleteSearchHit()
 {
     TStringGrid& hits = *Form7->StringGrid1;
-    int row = rowHoldingId(hits, shownId_);
+    int row = hits.RowHoldingId(shownId_);
     if (row == 0)
         row = hits.Row();  // the grid shows another search by now
     if (Form1->DeleteRecord(IntToStr(shownId_), hits) != DeleteOutcome::ListReloaded || !Form7->RepeatSearch())
