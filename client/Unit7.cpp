@@ -16,13 +16,11 @@
 #include "Dialogs.h"
 #include "FormLayout.h"
 #include "Multipart.h"
-#include "QtText.h"
 #include "RecordGrid.h"
 #include "RecordLines.h"
 #include "ServerReplies.h"
 #include "StringGrid.h"
 #include "ValueListEditor.h"
-#include "platform/StringList.h"
 
 namespace {
 
@@ -223,7 +221,7 @@ void TForm7::Button3Click()
 
 void TForm7::StringGrid1Click()
 {
-    StatusPanels[2]->setText(qstr(StringGrid1->Cells(StringGrid1->currentColumn(), StringGrid1->Row())));
+    StatusPanels[2]->setText(StringGrid1->ShownCells(StringGrid1->currentColumn(), StringGrid1->Row()));
 }
 
 void TForm7::ShowStatExecute() { ShowRecordPosition(*StringGrid1, *StatusPanels[0], *StatusPanels[1]); }

@@ -208,11 +208,11 @@ void TForm8::ShowRecord(int id, const TStringList& lines)
     const auto line = [&lines](int i) { return i < lines.Count() ? lines.Get(i) : UnicodeString(); };
     for (int row = 1; row <= RecordFieldCount; ++row)
         ValueListEditor1->SetValue(row, line(row + 1));
-    StatusPanels[0]->setText(qstr(line(19) + "x" + line(20) + "@" + line(23)));
-    StatusPanels[1]->setText(qstr(GetTimeForMovieRus(truncatedNumber<int32_t>(line(24)))));
-    StatusPanels[2]->setText(qstr("Фреймов: " + NiceNumberView(line(22).ToIntDef(0))));
-    StatusPanels[3]->setText(qstr("Размер: " + NiceNumberView(truncatedNumber<int64_t>(line(21)))));
-    StatusPanels[4]->setText(qstr("MD5: " + line(25)));
+    SetPanelText(*StatusPanels[0], line(19) + "x" + line(20) + "@" + line(23));
+    SetPanelText(*StatusPanels[1], GetTimeForMovieRus(truncatedNumber<int32_t>(line(24))));
+    SetPanelText(*StatusPanels[2], "Фреймов: " + NiceNumberView(line(22).ToIntDef(0)));
+    SetPanelText(*StatusPanels[3], "Размер: " + NiceNumberView(truncatedNumber<int64_t>(line(21))));
+    SetPanelText(*StatusPanels[4], "MD5: " + line(25));
     shownId_ = id;
 }
 
