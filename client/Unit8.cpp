@@ -88,7 +88,7 @@ TForm8::TForm8(QWidget* parent) : QWidget(parent)
     ValueListEditor1->setColumnWidth(0, 174);
     ValueListEditor1->setColumnWidth(1, 802);
     AddRecordFieldRows(*ValueListEditor1);
-    Memo2 = new QPlainTextEdit;
+    Memo2 = new TMemo;
     Memo2->setFixedHeight(70);
     auto* panel7Layout = new QVBoxLayout(Panel7);
     panel7Layout->setContentsMargins(3, 3, 3, 0);
@@ -276,7 +276,7 @@ void TForm8::ClearFiledsExecute()
 
 void TForm8::ValueListEditor1Click()
 {
-    Memo2->setPlainText(qstr(ValueListEditor1->Value(ValueListEditor1->Row())));
+    Memo2->ShowText(qstr(ValueListEditor1->Value(ValueListEditor1->Row())));
 }
 
 void TForm8::ValueListEditor1DblClick()

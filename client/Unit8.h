@@ -11,12 +11,12 @@
 #include <array>
 
 #include "HttpClient.h"
+#include "Memo.h"
 #include "platform/UnicodeString.h"
 
 class QAction;
 class QLabel;
 class QMenu;
-class QPlainTextEdit;
 class QPushButton;
 class QScrollArea;
 class QSplitter;
@@ -33,7 +33,7 @@ public:
 
     QWidget* Panel7 = nullptr;
     TValueListEditor* ValueListEditor1 = nullptr;
-    QPlainTextEdit* Memo2 = nullptr;
+    TMemo* Memo2 = nullptr;
     QSplitter* Splitter1 = nullptr;
     QScrollArea* ScrollBox1 = nullptr;
     QLabel* Image1 = nullptr;

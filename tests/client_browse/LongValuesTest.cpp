@@ -1,9 +1,12 @@
-// No value's length can push a window off the screen: grid cells and status panels show the first 1 000
-// characters of a value, the panels keep their widths, and the value itself stays whole for what the window does
-// with it.
+// No value's length can freeze a window or push it off the screen: grid cells and status panels show the first
+// 1 000 characters of a value, the panels keep their widths, the record form's memo answers whatever it shows,
+// and the value itself stays whole for what the window does with it.
 
 #include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
 #include <QLabel>
+#include <QPlainTextEdit>
 
 #include "BrowseFixture.h"
 #include "ClientState.h"
@@ -87,6 +90,51 @@ TEST_F(LongValues, TheSearchFormKeepsItsWidth)
         EXPECT_EQ(Form7->StatusPanels[0]->width(), 150);
         EXPECT_EQ(Form7->StatusPanels[1]->width(), 200);
     }
+}
+
+class LongDescription : public BrowseTest {
+protected:
+    // Opens a record whose description is `description`, then double-clicks that row, as a user who copies it
+    // does, and clicks the title row.
+    int openAndCopy(const std::string& description)
+    {
+        const int id = addFilm("Длинное описание", {{"description", description}});
+        VIEW_ID = id;
+        Form8->show();
+        TValueListEditor& editor = *Form8->ValueListEditor1;
+        const QRect row = editor.visualRect(editor.model()->index(5, 1));
+        sendDoubleClick(*editor.viewport(), row.center());
+        editor.SetRow(1);
+        return id;
+    }
+};
+
+// The value goes back to the server as it came, the double-click's copy holds it whole, and an editor that opens
+// on the row cuts nothing.
+TEST_F(LongDescription, ItGoesBackWholeThroughSave)
+{
+    const std::string description = repeated("Описание фильма, 😀 long words ", 4000);
+    const int id = openAndCopy(description);
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), description);
+    Form8->BitBtn6Click();
+    const auto updates = requestsTo("update.php");
+    ASSERT_EQ(updates.size(), 1u);
+    EXPECT_EQ(fieldsOf(updates[0])["description"], description);
+    EXPECT_EQ(server().record(id)->fields.at("description"), description);
+}
+
+// The memo lays out a value without a place to wrap in a time that grows with the square of its length; the form
+// answers again at once all the same. (The deadline only tells a form that answers from one that hangs.)
+TEST_F(LongDescription, AnUnbrokenValueLeavesTheFormAnswering)
+{
+    const std::string description(2'000'000, 'd');
+    QElapsedTimer clock;
+    clock.start();
+    openAndCopy(description);
+    Form8->ValueListEditor1->SetRow(6);
+    Form8->grab();
+    EXPECT_LT(clock.elapsed(), 20'000);
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), description);
 }
 
 }  // namespace
