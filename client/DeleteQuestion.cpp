@@ -29,6 +29,7 @@ DeleteAnswer AskToDeleteRecord(const UnicodeString& id, TStringGrid& list)
             if (loading != recordId)
                 withdraw();
         });
+        QObject::connect(Form8, &TForm8::hidden, &watch, withdraw);
     }
     const bool yes =
         AskYesNo("Вы уверены, что хотите удалить запись?\nОтмена будет невозможна.", "Подтверждение удаления записи");

@@ -4,11 +4,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QCloseEvent>
+#include <QHideEvent>
 #include <QShowEvent>
 #include <QSplitter>
 #include <QStatusBar>
@@ -403,6 +403,13 @@ void TForm8::showEvent(QShowEvent* event)
         return;
     CentreOnScreen(*this);
     FormShow();
+}
+
+void TForm8::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    if (!event->spontaneous())
+        emit hidden();
 }
 
 // A closed form is only hidden, and the next opening empties the picture before it loads the record again, so the

@@ -83,9 +83,12 @@ public:
 signals:
     // FormShow starts to load record `id` in place of the one on show.
     void loadingRecord(int id);
+    // The form was closed or hidden: it shows no record any more.
+    void hidden();
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
 
