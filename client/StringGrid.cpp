@@ -185,9 +185,9 @@ void TStringGrid::showFixedRows()
     if (!fixedView_)
         return;
     const int rows = model()->rowCount();
-    const int first = rows > 0 ? std::max(rowAt(0), 0) : 0;
-    const int below = rowAt(viewport()->height() - 1);
-    const int count = rows > 0 ? (below < 0 ? rows : below + 1) - first : 0;
+    const int first = std::max(rowAt(0), 0);
+    const int last = rowAt(std::max(viewport()->height() - 1, 0));
+    const int count = rows > 0 ? (last < 0 ? rows - 1 : last) - first + 1 : 0;
     fixedRows_->Show(first, count);
     for (int row = 0; row < count; ++row) {
         if (fixedView_->rowHeight(row) != rowHeight(first + row))
