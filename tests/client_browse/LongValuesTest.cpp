@@ -102,6 +102,7 @@ protected:
         VIEW_ID = id;
         Form8->show();
         TValueListEditor& editor = *Form8->ValueListEditor1;
+        editor.SetRow(1);  // the click below moves the current row, which puts its value into the memo
         const QRect row = editor.visualRect(editor.model()->index(5, 1));
         sendDoubleClick(*editor.viewport(), row.center());
         editor.SetRow(1);
