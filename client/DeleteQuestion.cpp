@@ -17,10 +17,11 @@ DeleteAnswer AskToDeleteRecord(const UnicodeString& id, TStringGrid& list)
     const int askedRow = list.Row();
     if (list.Cells(1, askedRow).ToIntDef(0) == recordId) {
         // A list without a current row asks about its first one, which it makes current when it gets the focus.
-        QObject::connect(&list, &QTableWidget::currentCellChanged, &watch, [withdraw, &list, askedRow] {
-            if (list.Row() != askedRow)
-                withdraw();
-        });
+        QObject::connect(list.selectionModel(), &QItemSelectionModel::currentChanged, &watch,
+                         [withdraw, &list, askedRow] {
+                             if (list.Row() != askedRow)
+                                 withdraw();
+                         });
         QObject::connect(&list, &TStringGrid::rowsRefilled, &watch, withdraw);
     }
     if (recordId != 0 && Form8->isVisible() && Form8->ShownId() == recordId) {
@@ -28,6 +29,7 @@ DeleteAnswer AskToDeleteRecord(const UnicodeString& id, TStringGrid& list)
             if (loading != recordId)
                 withdraw();
         });
+        QObject::connect(Form8, &TForm8::hidden, &watch, withdraw);
     }
     const bool yes =
         AskYesNo("Вы уверены, что хотите удалить запись?\nОтмена будет невозможна.", "Подтверждение удаления записи");

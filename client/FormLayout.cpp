@@ -6,6 +6,8 @@
 #include <QScreen>
 #include <QStatusBar>
 
+#include "QtText.h"
+
 void UseFormFont(QWidget& window)
 {
     QFont tahoma("Tahoma");
@@ -57,9 +59,18 @@ void AddStatusPanels(QStatusBar* bar, std::span<QLabel*> panels, std::span<const
     const size_t last = panels.size() - 1;
     for (size_t i = 0; i < panels.size(); ++i) {
         QLabel* panel = panels[i] = new QLabel(bar);
+        // Their texts come from records and replies: markup in them is text like any other.
+        panel->setTextFormat(Qt::PlainText);
         panel->setAlignment(i < last ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
         if (widths[i] > 0)
             panel->setFixedWidth(widths[i]);
+        else
+            panel->setSizePolicy(QSizePolicy::Ignored, panel->sizePolicy().verticalPolicy());
         bar->addWidget(panel, widths[i] > 0 ? 0 : 1);
     }
+}
+
+void SetPanelText(QLabel& panel, const UnicodeString& text)
+{
+    panel.setText(ShownText(text));
 }

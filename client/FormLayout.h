@@ -4,6 +4,8 @@
 
 #include <span>
 
+#include "platform/UnicodeString.h"
+
 class QBoxLayout;
 class QHBoxLayout;
 class QLabel;
@@ -34,5 +36,9 @@ QHBoxLayout* NewButtonBar(QWidget* panel);
 QPushButton* AddButton(QBoxLayout* box, const char* caption, int width);
 
 // Fills `bar` with one new panel per width into `panels`, texts centred but in the last panel, which reads from
-// the left. A width of 0 lets that panel take the rest of the bar. The bar gets no size grip.
+// the left. A width of 0 lets that panel take the rest of the bar, and no more: its text never widens the window.
+// The panels show their texts as plain text. The bar gets no size grip.
 void AddStatusPanels(QStatusBar* bar, std::span<QLabel*> panels, std::span<const int> widths);
+
+// Shows the first MaxShownLength characters of `text` in a status panel.
+void SetPanelText(QLabel& panel, const UnicodeString& text);

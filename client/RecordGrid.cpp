@@ -4,7 +4,7 @@
 
 #include "ClientState.h"
 #include "Dialogs.h"
-#include "QtText.h"
+#include "FormLayout.h"
 #include "StringGrid.h"
 #include "Unit8.h"
 
@@ -15,8 +15,8 @@ void ShowRecordPosition(const TStringGrid& grid, QLabel& position, QLabel& total
         total.clear();
         return;
     }
-    position.setText(qstr("Запись: " + IntToStr(grid.Row())));
-    total.setText(qstr("Всего записей: " + IntToStr(grid.RowCount() - 1)));
+    SetPanelText(position, "Запись: " + IntToStr(grid.Row()));
+    SetPanelText(total, "Всего записей: " + IntToStr(grid.RowCount() - 1));
 }
 
 bool OpenCurrentRecord(const TStringGrid& grid, const UnicodeString& table)

@@ -6,10 +6,10 @@
 #include <charconv>
 #include <string_view>
 
+#include "QtText.h"
 #include "ServerReplies.h"
 #include "StringGrid.h"
 #include "platform/StringList.h"
-#include "utils/Fields.h"
 #include "utils/Formatting.h"
 
 namespace {
@@ -23,6 +23,8 @@ constexpr Column Columns[] = {
     {50, "№"},   {0, "Id"},  {200, "Название"},          {150, "Режиссёр"}, {100, "Страна"},
     {40, "Год"}, {110, "Продолжительность"}, {200, "Жанр"}, {300, "Актёры"},
 };
+
+constexpr int DurationColumn = 6;
 
 // The whole seconds at the start of a text as the C library reads the number there: "." as decimal point
 // whatever the process locale, leading blanks and a sign taken, cut toward zero; 0 when the text does not begin
@@ -53,26 +55,32 @@ int leadingSeconds(const UnicodeString& text)
     return static_cast<int>(std::clamp(value, double(INT_MIN), double(INT_MAX)));
 }
 
-void fillRecordRows(TStringGrid& grid, const TStringList& lines)
+// Field `index` of a record line: the text between its index-th and its next tab; empty past the last field.
+std::u16string_view recordField(std::u16string_view line, int index)
 {
-    const int n = lines.Count();
-    if (n <= 1) {
-        grid.SetRowCount(2);
-        for (int col = 0; col < grid.ColCount(); ++col)
-            grid.SetCells(col, 1, UnicodeString());
-        return;
+    size_t start = 0;
+    for (int i = 0; i < index; ++i) {
+        const size_t tab = line.find(u'\t', start);
+        if (tab == std::u16string_view::npos)
+            return {};
+        start = tab + 1;
     }
-    grid.SetRowCount(n);
-    const UnicodeString tab = u"\t";
-    for (int r = 1; r < n; ++r) {
-        const UnicodeString& line = lines.Get(r);
-        grid.SetCells(0, r, IntToStr(r));
-        for (int field = 0; field < 8; ++field) {
-            const UnicodeString value = getFieldFromString(field, line, tab);
-            grid.SetCells(field + 1, r,
-                          field == 5 ? GetTimeForMovieRus(leadingSeconds(value))
-                                     : deenc(value, " "));
-        }
+    return line.substr(start, line.find(u'\t', start) - start);
+}
+
+// Every `escape` (a backslash and one letter) of `text` replaced, from left to right; in one pass over the text,
+// so that a value full of escapes costs no more than any other.
+std::u16string replaced(std::u16string_view text, std::u16string_view escape, std::u16string_view replacement)
+{
+    std::u16string result;
+    result.reserve(text.size());
+    for (size_t from = 0;;) {
+        const size_t at = text.find(escape, from);
+        result.append(text.substr(from, at - from));
+        if (at == std::u16string_view::npos)
+            return result;
+        result.append(replacement);
+        from = at + escape.size();
     }
 }
 
@@ -82,31 +90,50 @@ void SetupRecordGrid(TStringGrid& grid)
 {
     for (int col = 0; col < grid.ColCount(); ++col) {
         grid.SetColWidth(col, Columns[col].width);
-        grid.SetCells(col, 0, Columns[col].header);
+        grid.SetTitle(col, Columns[col].header);
     }
     grid.SetFixedCols(2);
 }
 
-void ShowRecordLines(TStringGrid& grid, const TStringList& lines)
+bool ShowRecordReply(TStringGrid& grid, UnicodeString reply)
 {
-    fillRecordRows(grid, lines);
-    emit grid.rowsRefilled();
-}
-
-bool ShowRecordReply(TStringGrid& grid, const TStringList& lines)
-{
-    if (lines.Get(0) != UnicodeString("OK")) {
-        ShowAccountRefusal(lines.Get(0));
+    const std::u16string_view text = reply.u16();
+    const UnicodeString first(std::u16string(text.substr(0, LineEnd(text, 0))));
+    if (first != UnicodeString("OK")) {
+        ShowAccountRefusal(first);
         return false;
     }
-    ShowRecordLines(grid, lines);
+    grid.ShowRecordLines(std::move(reply));
     return true;
+}
+
+void ShowRecordLines(TStringGrid& grid, const TStringList& lines)
+{
+    grid.ShowRecordLines(lines.Text());
+}
+
+UnicodeString RecordCell(std::u16string_view line, int col)
+{
+    const UnicodeString field(std::u16string(recordField(line, col - 1)));
+    return col == DurationColumn ? GetTimeForMovieRus(leadingSeconds(field)) : deenc(field, " ");
+}
+
+QString ShownRecordCell(std::u16string_view line, int col)
+{
+    // An escape of two characters shows as one blank, so a value's first MaxShownLength characters come from at
+    // most twice as many of its field; one more tells whether the last of those begins an escape.
+    const std::u16string_view field = recordField(line, col - 1);
+    const size_t enough = 2 * size_t(MaxShownLength) + 1;
+    if (col == DurationColumn || field.size() <= enough)
+        return ShownText(RecordCell(line, col));
+    return ShownText(deenc(std::u16string(field.substr(0, enough)), " "));
 }
 
 UnicodeString deenc(const UnicodeString& text, const UnicodeString& replacement)
 {
     const bool literal = replacement.IsEmpty();
-    UnicodeString result = str_replace(u"\\r", literal ? UnicodeString(u"\r") : replacement, text);
-    result = str_replace(u"\\n", literal ? UnicodeString(u"\n") : replacement, result);
-    return str_replace(u"\\t", literal ? UnicodeString(u"\t") : replacement, result);
+    const std::u16string_view instead = replacement.u16();
+    std::u16string result = replaced(text.u16(), u"\\r", literal ? u"\r" : instead);
+    result = replaced(result, u"\\n", literal ? u"\n" : instead);
+    return UnicodeString(replaced(result, u"\\t", literal ? u"\t" : instead));
 }

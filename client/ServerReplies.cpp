@@ -26,18 +26,46 @@ bool ShowAccountRefusal(const UnicodeString& reply)
     return false;
 }
 
-bool PostForLines(HttpClient& http, const UnicodeString& url, const MultipartBody& body, TStringList& lines)
+size_t LineEnd(std::u16string_view text, size_t start)
+{
+    const size_t end = text.find_first_of(u"\r\n", start);
+    return end == std::u16string_view::npos ? text.size() : end;
+}
+
+size_t NextLineStart(std::u16string_view text, size_t lineEnd)
+{
+    if (lineEnd >= text.size())
+        return text.size();
+    const bool crlf = text[lineEnd] == u'\r' && lineEnd + 1 < text.size() && text[lineEnd + 1] == u'\n';
+    return lineEnd + (crlf ? 2 : 1);
+}
+
+bool PostForReply(HttpClient& http, const UnicodeString& url, const MultipartBody& body, UnicodeString& reply)
 {
     try {
-        lines.SetText(http.Post(url, body));
+        reply = http.Post(url, body);
     } catch (const std::exception&) {
         ShowMessage(ServerUnavailableMessage);
         return false;
     }
-    if (lines.Count() == 0) {
+    if (reply.IsEmpty()) {
         ShowMessage(ServerUnavailableMessage);
         return false;
     }
+    return true;
+}
+
+bool PostForLines(HttpClient& http, const UnicodeString& url, const MultipartBody& body, TStringList& lines,
+                  int maxLines)
+{
+    UnicodeString reply;
+    if (!PostForReply(http, url, body, reply))
+        return false;
+    const std::u16string_view text = reply.u16();
+    size_t end = 0;
+    for (int line = 0; line < maxLines && end < text.size(); ++line)
+        end = NextLineStart(text, LineEnd(text, end));
+    lines.SetText(end < text.size() ? UnicodeString(std::u16string(text.substr(0, end))) : reply);
     return true;
 }
 

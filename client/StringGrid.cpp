@@ -11,44 +11,102 @@
 #include <numeric>
 
 #include "QtText.h"
+#include "RecordListModel.h"
 
-TStringGrid::TStringGrid(int colCount, int rowCount, QWidget* parent) : TCustomGrid(rowCount - 1, colCount, parent)
+// Rows first .. first + count - 1 of another model, as rows 0 .. count - 1.
+class ShownRows : public QAbstractTableModel {
+public:
+    ShownRows(const QAbstractItemModel& source, QObject* parent) : QAbstractTableModel(parent), source_(source)
+    {
+        connect(&source, &QAbstractItemModel::headerDataChanged, this, &QAbstractItemModel::headerDataChanged);
+    }
+
+    // Shows other rows of the source, or the same ones anew.
+    void Show(int first, int count)
+    {
+        if (count > count_) {
+            beginInsertRows({}, count_, count - 1);
+            count_ = count;
+            endInsertRows();
+        } else if (count < count_) {
+            beginRemoveRows({}, count, count_ - 1);
+            count_ = count;
+            endRemoveRows();
+        }
+        first_ = first;
+        if (count_ > 0)
+            emit dataChanged(index(0, 0), index(count_ - 1, columnCount() - 1));
+    }
+
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : count_; }
+    int columnCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : source_.columnCount();
+    }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        return source_.data(sourceIndex(index), role);
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        return source_.headerData(section, orientation, role);
+    }
+    Qt::ItemFlags flags(const QModelIndex& index) const override { return source_.flags(sourceIndex(index)); }
+
+    QModelIndex sourceIndex(const QModelIndex& index) const
+    {
+        return index.isValid() ? source_.index(first_ + index.row(), index.column()) : QModelIndex();
+    }
+
+private:
+    const QAbstractItemModel& source_;
+    int first_ = 0;
+    int count_ = 0;
+};
+
+TStringGrid::TStringGrid(int colCount, int rowCount, QWidget* parent)
+    : TCustomGrid(parent), rows_(new RecordListModel(colCount, rowCount - 1, this))
 {
+    setModel(rows_);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     // The fixed row keeps its look whatever is selected, its texts from the left like every other cell.
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     horizontalHeader()->setMinimumSectionSize(0);
-    for (int c = 0; c < colCount; ++c)
-        setHorizontalHeaderItem(c, new QTableWidgetItem);
 }
 
-void TStringGrid::SetRowCount(int rows)
+int TStringGrid::ColCount() const
 {
-    setRowCount(rows > 1 ? rows - 1 : 0);
+    return rows_->columnCount();
+}
+
+void TStringGrid::SetTitle(int col, const UnicodeString& title)
+{
+    rows_->SetTitle(col, qstr(title));
+}
+
+void TStringGrid::ShowRecordLines(UnicodeString reply)
+{
+    rows_->ShowReply(std::move(reply));
+    showFixedRows();
+    emit rowsRefilled();
 }
 
 UnicodeString TStringGrid::Cells(int col, int row) const
 {
-    const QTableWidgetItem* cell = row == 0 ? horizontalHeaderItem(col) : item(row - 1, col);
-    return cell ? ustr(cell->text()) : UnicodeString();
+    return row == 0 ? (col >= 0 && col < ColCount() ? ustr(rows_->Title(col)) : UnicodeString())
+                    : rows_->Cell(col, row - 1);
 }
 
-void TStringGrid::SetCells(int col, int row, const UnicodeString& text)
+QString TStringGrid::ShownCells(int col, int row) const
 {
-    if (col < 0 || col >= columnCount() || row < 0 || row >= RowCount())
-        return;
-    if (row == 0) {
-        horizontalHeaderItem(col)->setText(qstr(text));
-        return;
-    }
-    QTableWidgetItem* cell = item(row - 1, col);
-    if (!cell) {
-        cell = new QTableWidgetItem;
-        setItem(row - 1, col, cell);
-    }
-    cell->setText(qstr(text));
+    return model()->index(row - 1, col).data().toString();
+}
+
+int TStringGrid::RowHoldingId(int id) const
+{
+    return rows_->RowHoldingId(id) + 1;
 }
 
 void TStringGrid::SetRow(int row)
@@ -77,16 +135,19 @@ void TStringGrid::SetFixedCols(int cols)
     updateGeometries();
 }
 
+void TStringGrid::keyboardSearch(const QString&) {}
+
 void TStringGrid::createFixedView()
 {
+    fixedRows_ = new ShownRows(*model(), this);
     fixedView_ = new QTableView(this);
-    fixedView_->setModel(model());
-    fixedView_->setSelectionModel(selectionModel());
+    fixedView_->setModel(fixedRows_);
     fixedView_->setFocusPolicy(Qt::NoFocus);
     fixedView_->setFrameShape(QFrame::NoFrame);
     fixedView_->setObjectName("fixedColumns");  // the style sheet gives it no frame of its own either
     fixedView_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     fixedView_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    fixedView_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     fixedView_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     fixedView_->setShowGrid(showGrid());
     fixedView_->setGridStyle(gridStyle());
@@ -100,12 +161,10 @@ void TStringGrid::createFixedView()
     fixedView_->viewport()->installEventFilter(this);
     titles->viewport()->installEventFilter(this);
 
-    // It shows the rows as the grid does, as far down and as high.
-    connect(verticalScrollBar(), &QScrollBar::valueChanged, fixedView_->verticalScrollBar(), &QScrollBar::setValue);
-    connect(fixedView_->verticalScrollBar(), &QScrollBar::rangeChanged, this,
-            [this] { fixedView_->verticalScrollBar()->setValue(verticalScrollBar()->value()); });
-    connect(verticalHeader(), &QHeaderView::sectionResized, fixedView_,
-            [this](int row, int, int height) { fixedView_->setRowHeight(row, height); });
+    // It shows the rows that the grid shows, where the grid shows them, selected as they are there.
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { showFixedRows(); });
+    connect(verticalHeader(), &QHeaderView::sectionResized, this, [this] { showFixedRows(); });
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { copyFixedSelection(); });
     // Its columns are the fixed ones, as wide as the grid's.
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int col, int, int) {
         if (col < fixedCols_) {
@@ -117,8 +176,40 @@ void TStringGrid::createFixedView()
         if (!copyingColumns_ && col < fixedCols_ && !isColumnHidden(col))
             setColumnWidth(col, width);
     });
-    connect(model(), &QAbstractItemModel::columnsInserted, this, [this] { copyFixedColumns(); });
     fixedView_->raise();
+}
+
+// From the grid's top row to its bottom one, each as high as there and as far from the top.
+void TStringGrid::showFixedRows()
+{
+    if (!fixedView_)
+        return;
+    const int rows = model()->rowCount();
+    const int first = std::max(rowAt(0), 0);
+    const int last = rowAt(std::max(viewport()->height() - 1, 0));
+    const int count = rows > 0 ? (last < 0 ? rows - 1 : last) - first + 1 : 0;
+    fixedRows_->Show(first, count);
+    for (int row = 0; row < count; ++row) {
+        if (fixedView_->rowHeight(row) != rowHeight(first + row))
+            fixedView_->setRowHeight(row, rowHeight(first + row));
+    }
+    fixedView_->verticalScrollBar()->setValue(count > 0 ? -rowViewportPosition(first) : 0);
+    copyFixedSelection();
+}
+
+void TStringGrid::copyFixedSelection()
+{
+    if (!fixedView_)
+        return;
+    QItemSelection selected;
+    for (int row = 0; row < fixedRows_->rowCount(); ++row) {
+        for (int col = 0; col < fixedCols_; ++col) {
+            const QModelIndex cell = fixedRows_->index(row, col);
+            if (selectionModel()->isSelected(fixedRows_->sourceIndex(cell)))
+                selected.select(cell, cell);
+        }
+    }
+    fixedView_->selectionModel()->select(selected, QItemSelectionModel::ClearAndSelect);
 }
 
 void TStringGrid::copyFixedColumns()
@@ -126,7 +217,7 @@ void TStringGrid::copyFixedColumns()
     if (!fixedView_)
         return;
     const QScopedValueRollback<bool> copying(copyingColumns_, true);
-    for (int col = 0; col < columnCount(); ++col) {
+    for (int col = 0; col < ColCount(); ++col) {
         const bool fixed = col < fixedCols_;
         fixedView_->setColumnHidden(col, !fixed || isColumnHidden(col));
         if (fixed && !isColumnHidden(col))
@@ -149,7 +240,7 @@ void TStringGrid::placeFixedView()
 int TStringGrid::fixedWidth() const
 {
     int width = 0;
-    for (int col = 0; col < std::min(fixedCols_, columnCount()); ++col)
+    for (int col = 0; col < std::min(fixedCols_, ColCount()); ++col)
         width += isColumnHidden(col) ? 0 : columnWidth(col);
     return width;
 }
@@ -157,7 +248,7 @@ int TStringGrid::fixedWidth() const
 std::vector<int> TStringGrid::scrollingColumns() const
 {
     std::vector<int> columns;
-    for (int col = fixedCols_; col < columnCount(); ++col)
+    for (int col = fixedCols_; col < ColCount(); ++col)
         if (!isColumnHidden(col))
             columns.push_back(col);
     return columns;
@@ -212,7 +303,7 @@ void TStringGrid::showLeftCol()
 
 void TStringGrid::updateGeometries()
 {
-    QTableWidget::updateGeometries();
+    QTableView::updateGeometries();
     if (!fixedView_ || fixedCols_ == 0 || updatingGeometries_)
         return;
     updatingGeometries_ = true;
@@ -224,16 +315,17 @@ void TStringGrid::updateGeometries()
     bar->setSingleStep(1);
     showLeftCol();
     placeFixedView();
+    showFixedRows();
     updatingGeometries_ = false;
 }
 
 void TStringGrid::scrollContentsBy(int dx, int dy)
 {
     if (!fixedView_ || fixedCols_ == 0) {
-        QTableWidget::scrollContentsBy(dx, dy);
+        QTableView::scrollContentsBy(dx, dy);
         return;
     }
-    QTableWidget::scrollContentsBy(0, dy);
+    QTableView::scrollContentsBy(0, dy);
     if (dx != 0)
         showLeftCol();
 }
@@ -241,13 +333,13 @@ void TStringGrid::scrollContentsBy(int dx, int dy)
 void TStringGrid::scrollTo(const QModelIndex& index, ScrollHint hint)
 {
     if (!fixedView_ || fixedCols_ == 0 || !index.isValid()) {
-        QTableWidget::scrollTo(index, hint);
+        QTableView::scrollTo(index, hint);
         return;
     }
     // The table brings the row into view (and would scroll sideways in its own measure); the left column is
     // then set so that the cell stands beside the fixed columns.
     const int leftCol = horizontalScrollBar()->value();
-    QTableWidget::scrollTo(index, hint);
+    QTableView::scrollTo(index, hint);
     horizontalScrollBar()->setValue(leftColShowing(index.column(), leftCol));
     showLeftCol();
 }
@@ -287,7 +379,7 @@ bool TStringGrid::eventFilter(QObject* watched, QEvent* event)
 
 QModelIndex TStringGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
 {
-    const QModelIndex next = QTableWidget::moveCursor(action, modifiers);
+    const QModelIndex next = QTableView::moveCursor(action, modifiers);
     if (next.isValid() && next.column() < fixedCols_)
         return model()->index(next.row(), fixedCols_);
     return next;
@@ -304,13 +396,13 @@ bool TStringGrid::onFixedCell(const QMouseEvent* event) const
 void TStringGrid::mousePressEvent(QMouseEvent* event)
 {
     if (!onFixedCell(event))
-        QTableWidget::mousePressEvent(event);
+        QTableView::mousePressEvent(event);
 }
 
 void TStringGrid::mouseMoveEvent(QMouseEvent* event)
 {
     if (event->buttons() == Qt::NoButton || !onFixedCell(event))
-        QTableWidget::mouseMoveEvent(event);
+        QTableView::mouseMoveEvent(event);
 }
 
 // The table would take a double-click on a cell that was not pressed as a press; a fixed cell was never
@@ -318,7 +410,7 @@ void TStringGrid::mouseMoveEvent(QMouseEvent* event)
 void TStringGrid::mouseDoubleClickEvent(QMouseEvent* event)
 {
     if (!onFixedCell(event)) {
-        QTableWidget::mouseDoubleClickEvent(event);
+        QTableView::mouseDoubleClickEvent(event);
         return;
     }
     if (OnDblClick)

@@ -1,8 +1,9 @@
 #pragma once
-// A string grid with the class library's addressing: Cells(col, row), where row 0 is the fixed title row and
-// rows 1 .. RowCount()-1 are the data rows (see TCustomGrid for Row() and the events). The first columns can be
-// fixed (SetFixedCols): none of their cells ever becomes the current cell, and they stay at the left edge, like
-// row titles, while the other columns scroll sideways past them one whole column at a time.
+// The record grids' string grid, with the class library's addressing: Cells(col, row), where row 0 is the fixed
+// title row and rows 1 .. RowCount()-1 are the data rows (see TCustomGrid for Row() and the events). Its rows are
+// the record lines of a reply (RecordListModel). The first columns can be fixed (SetFixedCols): none of their
+// cells ever becomes the current cell, and they stay at the left edge, like row titles, while the other columns
+// scroll sideways past them one whole column at a time.
 
 #include <vector>
 
@@ -10,18 +11,27 @@
 #include "platform/UnicodeString.h"
 
 class QTableView;
+class RecordListModel;
+class ShownRows;
 
 class TStringGrid : public TCustomGrid {
     Q_OBJECT
 
 public:
-    explicit TStringGrid(int colCount, int rowCount, QWidget* parent = nullptr);
+    // A grid of `colCount` columns with `rowCount` - 1 blank data rows.
+    TStringGrid(int colCount, int rowCount, QWidget* parent = nullptr);
 
-    int ColCount() const { return columnCount(); }
-    void SetRowCount(int rows);
+    int ColCount() const;
+    void SetTitle(int col, const UnicodeString& title);
+    // The record lines of `reply` after its first line become the data rows, or one blank row when there are
+    // none; the grid then tells its watchers that its rows were filled anew.
+    void ShowRecordLines(UnicodeString reply);
 
     UnicodeString Cells(int col, int row) const;
-    void SetCells(int col, int row, const UnicodeString& text);
+    // What a data cell shows: the first MaxShownLength characters of its value.
+    QString ShownCells(int col, int row) const;
+    // The data row holding the record with id `id`; 0 when none does.
+    int RowHoldingId(int id) const;
 
     // Makes `row` current, in the current column, or in the first column after the fixed ones when there is
     // none yet. Runs OnClick as a click on the row would, also when the row is current already.
@@ -33,6 +43,9 @@ public:
     // counts the columns after them: at its value v the v-th of those that are not hidden stands right beside
     // the fixed ones.
     void SetFixedCols(int cols);
+
+    // A string grid has no search by typing: a key that types a letter moves nothing.
+    void keyboardSearch(const QString& search) override;
 
 signals:
     // The rows were filled anew (a reload of the list): whatever row is current holds a record just read.
@@ -52,19 +65,24 @@ private:
     bool onFixedCell(const QMouseEvent* event) const;
 
     // The fixed columns are drawn once more by a view of their own over the left edge of the cells and the
-    // titles, on the grid's model and selection. It hands its input to the grid, and only resizes the fixed
-    // columns through its own titles.
+    // titles. It shows only the rows that the grid shows (ShownRows), so that a list of millions of rows is not
+    // laid out twice, with the grid's selection of them. It hands its input to the grid, and only resizes the
+    // fixed columns through its own titles.
     void createFixedView();
     void copyFixedColumns();
     void placeFixedView();
+    void showFixedRows();
+    void copyFixedSelection();
     int fixedWidth() const;
     std::vector<int> scrollingColumns() const;  // the columns after the fixed ones that are not hidden
     int lastLeftCol(const std::vector<int>& columns) const;
     int leftColShowing(int col, int leftCol) const;
     void showLeftCol();
 
+    RecordListModel* rows_;
     int fixedCols_ = 0;
     QTableView* fixedView_ = nullptr;
+    ShownRows* fixedRows_ = nullptr;
     bool updatingGeometries_ = false;
     bool copyingColumns_ = false;
 };

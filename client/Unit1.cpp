@@ -27,7 +27,6 @@
 #include "Unit7.h"
 #include "platform/Files.h"
 #include "platform/ReplaceFile.h"
-#include "platform/StringList.h"
 
 UnicodeString CurPath;
 UnicodeString Source;
@@ -198,8 +197,8 @@ bool TForm1::RefreshList()
     MultipartBody body;
     body.AddFormField("user", UserName);
     body.AddFormField("password", Password);
-    TStringList lines;
-    if (!PostForLines(IdHTTP1, Work_URL + "list.php", body, lines) || !ShowRecordReply(*StringGrid1, lines))
+    UnicodeString reply;
+    if (!PostForReply(IdHTTP1, Work_URL + "list.php", body, reply) || !ShowRecordReply(*StringGrid1, std::move(reply)))
         return false;
     ShowStatExecute();
     return true;

@@ -331,7 +331,7 @@ void TForm3::ShowAnalysisComplete()
 
 void TForm3::SetStatusPanel(int panel, const UnicodeString& text)
 {
-    StatusPanels[panel]->setText(qstr(text));
+    SetPanelText(*StatusPanels[panel], text);
 }
 
 UnicodeString TForm3::StatusPanel(int panel) const

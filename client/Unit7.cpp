@@ -16,13 +16,11 @@
 #include "Dialogs.h"
 #include "FormLayout.h"
 #include "Multipart.h"
-#include "QtText.h"
 #include "RecordGrid.h"
 #include "RecordLines.h"
 #include "ServerReplies.h"
 #include "StringGrid.h"
 #include "ValueListEditor.h"
-#include "platform/StringList.h"
 
 namespace {
 
@@ -183,8 +181,8 @@ bool TForm7::search(const std::vector<UnicodeString>& criteria)
     body.AddFormField("password", Password);
     for (int i = 0; i < CriteriaCount; ++i)
         body.AddFormField(Criteria[i].formField, criteria[i], "UTF-8").SetContentTransfer("binary");
-    TStringList lines;
-    if (!PostForLines(IdHTTP1, Work_URL + "find.php", body, lines) || !ShowRecordReply(*StringGrid1, lines))
+    UnicodeString reply;
+    if (!PostForReply(IdHTTP1, Work_URL + "find.php", body, reply) || !ShowRecordReply(*StringGrid1, std::move(reply)))
         return false;
     shownCriteria_ = criteria;
     ShowStatExecute();
@@ -223,7 +221,7 @@ void TForm7::Button3Click()
 
 void TForm7::StringGrid1Click()
 {
-    StatusPanels[2]->setText(qstr(StringGrid1->Cells(StringGrid1->currentColumn(), StringGrid1->Row())));
+    StatusPanels[2]->setText(StringGrid1->ShownCells(StringGrid1->currentColumn(), StringGrid1->Row()));
 }
 
 void TForm7::ShowStatExecute() { ShowRecordPosition(*StringGrid1, *StatusPanels[0], *StatusPanels[1]); }

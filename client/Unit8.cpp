@@ -4,11 +4,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QCloseEvent>
+#include <QHideEvent>
 #include <QShowEvent>
 #include <QSplitter>
 #include <QStatusBar>
@@ -42,6 +42,9 @@ const char* const PictureFailedMessage = "Изображение не загру
 // The picture's scroll area in "Вписать" is the scroll box less this much in each direction.
 constexpr int FitInset = 10;
 
+// The lines of a view.php reply that the form reads: "OK", the id, the 17 values and the 7 measurements.
+constexpr int ViewReplyLines = 26;
+
 // The parts of view.php and get_image.php: the account and the record's id.
 void addRecordRequestParts(MultipartBody& body, int id)
 {
@@ -72,16 +75,6 @@ Int truncatedNumber(const UnicodeString& line)
     return static_cast<Int>(value);
 }
 
-// The data row of a record list whose id column holds `id`; 0 when there is none.
-int rowHoldingId(const TStringGrid& grid, int id)
-{
-    for (int row = 1; row < grid.RowCount(); ++row) {
-        if (grid.Cells(1, row).ToIntDef(0) == id)
-            return row;
-    }
-    return 0;
-}
-
 }  // namespace
 
 TForm8::TForm8(QWidget* parent) : QWidget(parent)
@@ -95,7 +88,7 @@ TForm8::TForm8(QWidget* parent) : QWidget(parent)
     ValueListEditor1->setColumnWidth(0, 174);
     ValueListEditor1->setColumnWidth(1, 802);
     AddRecordFieldRows(*ValueListEditor1);
-    Memo2 = new QPlainTextEdit;
+    Memo2 = new TMemo;
     Memo2->setFixedHeight(70);
     auto* panel7Layout = new QVBoxLayout(Panel7);
     panel7Layout->setContentsMargins(3, 3, 3, 0);
@@ -186,7 +179,7 @@ void TForm8::FormShow()
     MultipartBody body;
     addRecordRequestParts(body, id);
     TStringList lines;
-    if (!PostForLines(IdHTTP1, Work_URL + "view.php", body, lines))
+    if (!PostForLines(IdHTTP1, Work_URL + "view.php", body, lines, ViewReplyLines))
         return;
     const UnicodeString& first = lines.Get(0);
     if (first != "OK") {
@@ -215,11 +208,11 @@ void TForm8::ShowRecord(int id, const TStringList& lines)
     const auto line = [&lines](int i) { return i < lines.Count() ? lines.Get(i) : UnicodeString(); };
     for (int row = 1; row <= RecordFieldCount; ++row)
         ValueListEditor1->SetValue(row, line(row + 1));
-    StatusPanels[0]->setText(qstr(line(19) + "x" + line(20) + "@" + line(23)));
-    StatusPanels[1]->setText(qstr(GetTimeForMovieRus(truncatedNumber<int32_t>(line(24)))));
-    StatusPanels[2]->setText(qstr("Фреймов: " + NiceNumberView(line(22).ToIntDef(0))));
-    StatusPanels[3]->setText(qstr("Размер: " + NiceNumberView(truncatedNumber<int64_t>(line(21)))));
-    StatusPanels[4]->setText(qstr("MD5: " + line(25)));
+    SetPanelText(*StatusPanels[0], line(19) + "x" + line(20) + "@" + line(23));
+    SetPanelText(*StatusPanels[1], GetTimeForMovieRus(truncatedNumber<int32_t>(line(24))));
+    SetPanelText(*StatusPanels[2], "Фреймов: " + NiceNumberView(line(22).ToIntDef(0)));
+    SetPanelText(*StatusPanels[3], "Размер: " + NiceNumberView(truncatedNumber<int64_t>(line(21))));
+    SetPanelText(*StatusPanels[4], "MD5: " + line(25));
     shownId_ = id;
 }
 
@@ -283,7 +276,7 @@ void TForm8::ClearFiledsExecute()
 
 void TForm8::ValueListEditor1Click()
 {
-    Memo2->setPlainText(qstr(ValueListEditor1->Value(ValueListEditor1->Row())));
+    Memo2->ShowText(qstr(ValueListEditor1->Value(ValueListEditor1->Row())));
 }
 
 void TForm8::ValueListEditor1DblClick()
@@ -340,11 +333,11 @@ void TForm8::BitBtn9Click()
 void TForm8::deleteFromMainList()
 {
     TStringGrid& list = *Form1->StringGrid1;
-    int row = rowHoldingId(list, shownId_);
+    int row = list.RowHoldingId(shownId_);
     if (row == 0) {
         if (!Form1->RefreshList())
             return;
-        row = rowHoldingId(list, shownId_);
+        row = list.RowHoldingId(shownId_);
     }
     if (row == 0) {
         ShowMessage("Запись не найдена!");
@@ -364,7 +357,7 @@ void TForm8::deleteFromMainList()
 void TForm8::deleteSearchHit()
 {
     TStringGrid& hits = *Form7->StringGrid1;
-    int row = rowHoldingId(hits, shownId_);
+    int row = hits.RowHoldingId(shownId_);
     if (row == 0)
         row = hits.Row();  // the grid shows another search by now
     if (Form1->DeleteRecord(IntToStr(shownId_), hits) != DeleteOutcome::ListReloaded || !Form7->RepeatSearch())
@@ -410,6 +403,13 @@ void TForm8::showEvent(QShowEvent* event)
         return;
     CentreOnScreen(*this);
     FormShow();
+}
+
+void TForm8::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    if (!event->spontaneous())
+        emit hidden();
 }
 
 // A closed form is only hidden, and the next opening empties the picture before it loads the record again, so the

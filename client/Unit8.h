@@ -11,12 +11,12 @@
 #include <array>
 
 #include "HttpClient.h"
+#include "Memo.h"
 #include "platform/UnicodeString.h"
 
 class QAction;
 class QLabel;
 class QMenu;
-class QPlainTextEdit;
 class QPushButton;
 class QScrollArea;
 class QSplitter;
@@ -33,7 +33,7 @@ public:
 
     QWidget* Panel7 = nullptr;
     TValueListEditor* ValueListEditor1 = nullptr;
-    QPlainTextEdit* Memo2 = nullptr;
+    TMemo* Memo2 = nullptr;
     QSplitter* Splitter1 = nullptr;
     QScrollArea* ScrollBox1 = nullptr;
     QLabel* Image1 = nullptr;
@@ -83,9 +83,12 @@ public:
 signals:
     // FormShow starts to load record `id` in place of the one on show.
     void loadingRecord(int id);
+    // The form was closed or hidden: it shows no record any more.
+    void hidden();
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
 

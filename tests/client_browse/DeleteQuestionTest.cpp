@@ -55,14 +55,15 @@ protected:
         else
             Form8->BitBtn9Click();
     }
-    // What the user sees: the record on show and the current rows of both lists.
+    // What the user sees: the record form and the record on show there, and the current rows of both lists.
     struct View {
+        bool formShown;
         int shown;
         int mainRow;
         int hitRow;
         bool operator==(const View&) const = default;
     };
-    static View view() { return {Form8->ShownId(), Form1->StringGrid1->Row(), hits().Row()}; }
+    static View view() { return {Form8->isVisible(), Form8->ShownId(), Form1->StringGrid1->Row(), hits().Row()}; }
 
     // Presses "Удалить" where `askedIn` names, runs `meanwhile` while the question waits and answers "Да"; returns
     // whether the question was still open after `meanwhile`, and notes in `afterMove` what was on show then.
@@ -116,6 +117,7 @@ TEST_F(DeleteQuestionFollows, AMoveAwayFromTheRecordClosesItAndNothingIsDeleted)
         {"an open of another row of the main list", [] { openFromMainList(3); }},
         {"another row selected in the main list", [] { Form1->StringGrid1->SetRow(1); }},
         {"a reload of the main list", [] { Form1->BitBtn1Click(); }},
+        {"the record form closed", [] { Form8->BitBtn4Click(); }},
     };
     const Move fromTheSearch[] = {
         {"\"Далее\" in the record form", [] { Form8->BitBtn8Click(); }},
@@ -124,6 +126,7 @@ TEST_F(DeleteQuestionFollows, AMoveAwayFromTheRecordClosesItAndNothingIsDeleted)
         {"another hit selected", [] { hits().SetRow(3); }},
         {"a new search", [] { Form7->BitBtn1Click(); }},
         {"an open of a row of the main list", [] { openFromMainList(1); }},
+        {"the record form closed", [] { Form8->BitBtn4Click(); }},
     };
     const struct {
         const char* name;
@@ -181,6 +184,18 @@ TEST_F(DeleteQuestionFollows, OneQuestionAtATimeAndItsAnswerActsOnItsRecord)
         EXPECT_TRUE(server().record(ids[0]));
         EXPECT_TRUE(server().record(ids[2]));
     }
+}
+
+// A question about a record of the main list that the record form does not show stays while the form steps
+// through the search results, and its answer deletes that record.
+TEST_F(DeleteQuestionFollows, ItFollowsTheRecordFormOnlyWhenTheFormShowsItsRecord)
+{
+    const std::vector<int> ids = openTheMiddleOfThree(AskedIn::RecordFormFromSearch);
+    ASSERT_EQ(Form1->StringGrid1->Row(), 1);
+    ASSERT_EQ(Form8->ShownId(), ids[1]);
+    EXPECT_TRUE(pressAndAnswerYesAfter(AskedIn::MainWindow, [] { Form8->BitBtn8Click(); }));
+    EXPECT_EQ(Form8->ShownId(), ids[2]);
+    EXPECT_EQ(deletedIds(), std::vector<std::string>{std::to_string(ids[0])});
 }
 
 // A list without a current row asks about its first record; that row becoming current, as it does when the list

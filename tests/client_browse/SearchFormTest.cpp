@@ -277,13 +277,13 @@ TEST_F(SearchForm, FixedColumnsNeverBecomeCurrent)
 
     QWidget& cells = *grid().viewport();
     for (const int col : {0, 1}) {
-        sendClick(cells, grid().visualItemRect(grid().item(2, col)).topLeft());
+        sendClick(cells, grid().visualRect(grid().model()->index(2, col)).topLeft());
         EXPECT_EQ(grid().Row(), 2) << "column " << col;
         EXPECT_EQ(grid().currentColumn(), 2) << "column " << col;
         EXPECT_EQ(text(Form7->StatusPanels[2]), "b") << "column " << col;
     }
 
-    sendClick(cells, grid().visualItemRect(grid().item(0, 3)).center());
+    sendClick(cells, grid().visualRect(grid().model()->index(0, 3)).center());
     ASSERT_EQ(grid().currentColumn(), 3);
     for (const int key : {Qt::Key_Home, Qt::Key_Left, Qt::Key_Left}) {
         sendKey(grid(), key);

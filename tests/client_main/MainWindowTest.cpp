@@ -322,7 +322,7 @@ TEST_F(MainWindowTest, OpeningARowShowsItInTheRecordForm)
 
     Form8->hide();
     grid().SetRow(1);
-    emit grid().cellDoubleClicked(0, 2);
+    emit grid().doubleClicked(grid().model()->index(0, 2));
     EXPECT_EQ(VIEW_ID, 5);
     EXPECT_TRUE(Form8->isVisible());
 }
@@ -337,7 +337,7 @@ TEST_F(MainWindowTest, FixedColumnsNeverBecomeCurrent)
     EXPECT_EQ(grid().currentColumn(), 2);
 
     QWidget& cells = *grid().viewport();
-    const QPoint numberOfThird = grid().visualItemRect(grid().item(2, 0)).center();
+    const QPoint numberOfThird = grid().visualRect(grid().model()->index(2, 0)).center();
     sendClick(cells, numberOfThird);
     EXPECT_EQ(grid().Row(), 2);
     EXPECT_EQ(panel(0), "Запись: 2");
@@ -351,7 +351,7 @@ TEST_F(MainWindowTest, FixedColumnsNeverBecomeCurrent)
         EXPECT_EQ(grid().Row(), 2) << key;
     }
 
-    sendDoubleClick(cells, grid().visualItemRect(grid().item(0, 0)).center());
+    sendDoubleClick(cells, grid().visualRect(grid().model()->index(0, 0)).center());
     EXPECT_EQ(VIEW_ID, 42);
     EXPECT_EQ(grid().Row(), 2);
     EXPECT_TRUE(Form8->isVisible());

@@ -95,9 +95,9 @@ void expectColumns(const TStringGrid& grid, const std::vector<Column>& columns)
 void expectEditor(const TValueListEditor& editor, const std::vector<Column>& columns,
                   const std::vector<std::string>& rows)
 {
-    ASSERT_EQ(editor.columnCount(), 2);
+    ASSERT_EQ(editor.model()->columnCount(), 2);
     for (int col = 0; col < 2; ++col) {
-        EXPECT_EQ(editor.horizontalHeaderItem(col)->text().toStdString(), columns[col].title);
+        EXPECT_EQ(editor.model()->headerData(col, Qt::Horizontal).toString().toStdString(), columns[col].title);
         EXPECT_EQ(editor.columnWidth(col), columns[col].width) << columns[col].title;
     }
     ASSERT_EQ(editor.RowCount(), static_cast<int>(rows.size()) + 1);
