@@ -1,6 +1,5 @@
 #include "AnalyzeVideo.h"
 
-#include <QApplication>
 #include <QEventLoop>
 #include <QTimer>
 #include <atomic>
@@ -69,25 +68,7 @@ void AnalyzeVideo::run()
 
 void AnalyzeVideo::Synchronize(void (AnalyzeVideo::*method)())
 {
-    std::exception_ptr failure;
-    // The blocking call orders the method between what this thread did before and does after it, but inside Qt,
-    // where ThreadSanitizer does not see it. This lock, taken on each side in turn, shows the sanitizer that order.
-    std::mutex handOver;
-    { const std::lock_guard before(handOver); }
-    QMetaObject::invokeMethod(
-        qApp,
-        [this, method, &failure, &handOver] {
-            const std::lock_guard during(handOver);
-            try {
-                (this->*method)();
-            } catch (...) {
-                failure = std::current_exception();
-            }
-        },
-        Qt::BlockingQueuedConnection);
-    { const std::lock_guard after(handOver); }
-    if (failure)
-        std::rethrow_exception(failure);
+    relay_.Synchronize([this, method] { (this->*method)(); });
 }
 
 void AnalyzeVideo::Stop(void (AnalyzeVideo::*message)())

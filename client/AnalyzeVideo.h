@@ -6,12 +6,14 @@
 #include <QThread>
 #include <mutex>
 
+#include "UiThreadRelay.h"
 #include "platform/UnicodeString.h"
 
 class AnalyzeVideo : public QThread {
 public:
     // A running thread unless `createSuspended`; a suspended one never runs. The thread works on its own copy of
-    // Source taken here, so a later open cannot change the video under a running analysis.
+    // Source taken here, so a later open cannot change the video under a running analysis. Made on the
+    // user-interface thread, where the synchronised methods run.
     explicit AnalyzeVideo(bool createSuspended);
     // Deleting waits until a running analysis has ended (WaitUntilEnded, then the thread's own end).
     ~AnalyzeVideo() override;
@@ -45,6 +47,7 @@ private:
     void SetProgressBand(int lo, int hi);
 
     const UnicodeString source_;
+    UiThreadRelay relay_;  // lives on the user-interface thread, where it runs the synchronised methods
     // Held by the thread while it runs. Qt tells the thread's end to the one waiting through locks of its own,
     // where ThreadSanitizer does not see them; WaitUntilEnded takes this lock once the thread has ended, which
     // shows the sanitizer that order, so that what comes next may write what the analysis read.
