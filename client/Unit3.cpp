@@ -25,6 +25,7 @@
 #include "ServerReplies.h"
 #include "Unit2.h"
 #include "Unit5.h"
+#include "Unit8.h"
 #include "ValueListEditor.h"
 #include "WorkFolder.h"
 #include "platform/Files.h"
@@ -297,7 +298,7 @@ void TForm3::N3Click()
     if (!previousEnded)
         return;  // the program is ending; the previous analysis ends with it
     delete Analyzer;
-    Analyzer = new AnalyzeVideo(false);
+    Analyzer = new AnalyzeVideo(false, this);
     BitBtn1->setEnabled(false);
     BitBtn3->setEnabled(false);
     Timer2->start();
@@ -327,6 +328,16 @@ void TForm3::ShowAnalysisComplete()
     BitBtn3->setEnabled(true);
     Timer2->stop();
     ProgressBar1->setValue(ProgressBar1->maximum());
+}
+
+void TForm3::ShowDuplicateRecord()
+{
+    // A hidden record form loads VIEW_ID as it is shown; one already open is brought to the front and loads it,
+    // so it never shows another record while VIEW_ID names this one.
+    const bool wasOpen = Form8->isVisible();
+    ShowWindow(*Form8);
+    if (wasOpen)
+        Form8->FormShow();
 }
 
 void TForm3::SetStatusPanel(int panel, const UnicodeString& text)
