@@ -114,9 +114,9 @@ void addNewRecordParts(MultipartBody& body, const TValueListEditor& editor, cons
         body.AddFormField(name, value);
     AddRecordFieldParts(body, editor);
     const std::string fileType = "application/octet-stream";
-    body.AddFile("rgb", WorkFile("data.rgb"), fileType);
-    body.AddFile("table", WorkFile("table.jpg"), fileType);
-    body.AddFile("hash", WorkFile("hashes.dat"), fileType);
+    body.AddFile("rgb", WorkFile(WorkFileName::RgbData), fileType);
+    body.AddFile("table", WorkFile(WorkFileName::TableView), fileType);
+    body.AddFile("hash", WorkFile(WorkFileName::Hashes), fileType);
     for (int i = 0; i < 10; ++i) {
         const std::string n = std::to_string(i);
         body.AddFile("screenshot" + n, pictures[i], fileType);
@@ -352,7 +352,7 @@ UnicodeString TForm3::StatusPanel(int panel) const
 
 void TForm3::BitBtn1Click()
 {
-    for (const char* name : {"data.rgb", "hashes.dat", "table.jpg"}) {
+    for (const char* name : {WorkFileName::RgbData, WorkFileName::Hashes, WorkFileName::TableView}) {
         if (!FileExists(WorkFile(name))) {
             ShowMessage(UnicodeString("Не найден файл [") + name + "]");
             BitBtn1->setEnabled(false);
