@@ -1,6 +1,6 @@
 #pragma once
-// What the analysis thread shows of itself in the window that started it. Every call comes on the window thread,
-// while the analysis waits for it; the messages go through the dialog hook (Dialogs.h), not through here.
+// What the analysis thread shows of itself in the window that started it. Every call comes on the user-interface
+// thread, while the analysis waits for it; the messages go through the dialog hook (Dialogs.h), not through here.
 
 #include "platform/UnicodeString.h"
 

@@ -23,8 +23,6 @@ void UiThreadRelay::Synchronize(const std::function<void()>& call)
 void UiThreadRelay::Run()
 {
     const std::lock_guard during(mutex_);
-    if (!pending_)
-        return;
     try {
         (*pending_)();
     } catch (...) {
