@@ -1,6 +1,5 @@
 #include "AnalyzeVideo.h"
 
-#include <QApplication>
 #include <QEventLoop>
 #include <QTimer>
 #include <atomic>
@@ -13,14 +12,12 @@
 #include "ServerReplies.h"
 #include "WireText.h"
 #include "ToolRunners.h"
-#include "Unit3.h"
-#include "Unit8.h"
 #include "WorkFolder.h"
 #include "platform/Files.h"
 #include "utils/FileOperations.h"
 #include "utils/Formatting.h"
 
-AnalyzeVideo::AnalyzeVideo(bool createSuspended) : source_(Source)
+AnalyzeVideo::AnalyzeVideo(bool createSuspended, AnalysisReport* report) : source_(Source), report_(report)
 {
     if (createSuspended)
         return;
@@ -69,25 +66,7 @@ void AnalyzeVideo::run()
 
 void AnalyzeVideo::Synchronize(void (AnalyzeVideo::*method)())
 {
-    std::exception_ptr failure;
-    // The blocking call orders the method between what this thread did before and does after it, but inside Qt,
-    // where ThreadSanitizer does not see it. This lock, taken on each side in turn, shows the sanitizer that order.
-    std::mutex handOver;
-    { const std::lock_guard before(handOver); }
-    QMetaObject::invokeMethod(
-        qApp,
-        [this, method, &failure, &handOver] {
-            const std::lock_guard during(handOver);
-            try {
-                (this->*method)();
-            } catch (...) {
-                failure = std::current_exception();
-            }
-        },
-        Qt::BlockingQueuedConnection);
-    { const std::lock_guard after(handOver); }
-    if (failure)
-        std::rethrow_exception(failure);
+    relay_.Synchronize([this, method] { (this->*method)(); });
 }
 
 void AnalyzeVideo::Stop(void (AnalyzeVideo::*message)())
@@ -156,15 +135,15 @@ void AnalyzeVideo::Execute()
 void AnalyzeVideo::ShowVideoInfo()
 {
     if (VideoInfo.frames != 0) {
-        Form3->SetStatusPanel(0, Format("%ix%i@", VideoInfo.width, VideoInfo.height) + FloatToStr(VideoInfo.fps));
-        Form3->SetStatusPanel(1, GetTimeForMovieRus(static_cast<int>(VideoInfo.duration)));
-        Form3->SetStatusPanel(2, UnicodeString("Фреймов: ") + NiceNumberView(VideoInfo.frames));
-        Form3->SetStatusPanel(3, UnicodeString("Размер: ") + NiceNumberView(VideoInfo.size));
+        report_->SetStatusPanel(0, Format("%ix%i@", VideoInfo.width, VideoInfo.height) + FloatToStr(VideoInfo.fps));
+        report_->SetStatusPanel(1, GetTimeForMovieRus(static_cast<int>(VideoInfo.duration)));
+        report_->SetStatusPanel(2, UnicodeString("Фреймов: ") + NiceNumberView(VideoInfo.frames));
+        report_->SetStatusPanel(3, UnicodeString("Размер: ") + NiceNumberView(VideoInfo.size));
     } else {
         for (int panel = 0; panel <= 3; ++panel)
-            Form3->SetStatusPanel(panel, UnicodeString());
+            report_->SetStatusPanel(panel, UnicodeString());
     }
-    Form3->SetStatusPanel(4, VideoInfo.md5.IsEmpty() ? UnicodeString() : UnicodeString("MD5: ") + VideoInfo.md5);
+    report_->SetStatusPanel(4, VideoInfo.md5.IsEmpty() ? UnicodeString() : UnicodeString("MD5: ") + VideoInfo.md5);
 }
 
 void AnalyzeVideo::CheckHash()
@@ -181,64 +160,59 @@ void AnalyzeVideo::CheckHash()
             VIDEO_OK = true;
         } else if (reply == UnicodeString("User not found")) {
             ShowMessage("Пользователь не найден! Проверьте Ваш E-mail.");
-            Form3->ResetAfterAnalysis();
+            report_->ResetAfterAnalysis();
         } else if (reply == UnicodeString("Wrong password")) {
             ShowMessage("Неверный пароль! Проверьте Ваш пароль.");
-            Form3->ResetAfterAnalysis();
+            report_->ResetAfterAnalysis();
         } else if (reply == UnicodeString("User blocked")) {
             ShowMessage("Пользователь заблокирован.");
-            Form3->ResetAfterAnalysis();
+            report_->ResetAfterAnalysis();
         } else if (reply.SubString(1, 9) == UnicodeString("Duplicate")) {
-            Form3->ResetAfterAnalysis();
+            report_->ResetAfterAnalysis();
             VIEW_ID = reply.SubString(11, reply.Length()).ToIntDef(0);
             ShowMessage(UnicodeString("Это видео уже есть в нашей базе данных! ") + Format("%i", VIEW_ID));
-            // A hidden record form loads VIEW_ID as it is shown; one already open is brought to the front and
-            // loads it, so it never shows another record while VIEW_ID names this one.
-            const bool wasOpen = Form8->isVisible();
-            ShowWindow(*Form8);
-            if (wasOpen)
-                Form8->FormShow();
+            report_->ShowDuplicateRecord();
         } else {
-            Form3->ResetAfterAnalysis();
+            report_->ResetAfterAnalysis();
         }
     } catch (const std::exception&) {
         ShowMessage(ServerUnavailableMessage);
-        Form3->ResetAfterAnalysis();
+        report_->ResetAfterAnalysis();
     }
 }
 
 void AnalyzeVideo::ShowResult()
 {
-    Form3->ShowAnalysisComplete();
+    report_->ShowAnalysisComplete();
     ShowMessage("Обработка видео успешно завершена!");
 }
 
 void AnalyzeVideo::ShowAnalyzeVideoError()
 {
-    Form3->ResetAfterAnalysis();
+    report_->ResetAfterAnalysis();
     ShowMessage("В процессе обработки видео произошла ошибка!");
 }
 
 void AnalyzeVideo::ShowFileNotFound()
 {
-    Form3->ResetAfterAnalysis();
+    report_->ResetAfterAnalysis();
     ShowMessage("Файл не найден!");
 }
 
 void AnalyzeVideo::ShowVideoPropertiesError()
 {
-    Form3->ResetAfterAnalysis();
+    report_->ResetAfterAnalysis();
     ShowMessage("Ошибка получения характеристик видео!");
 }
 
 void AnalyzeVideo::ShowHashNotCounted()
 {
-    Form3->ResetAfterAnalysis();
+    report_->ResetAfterAnalysis();
     ShowMessage("Ошибка вычисления хэша файла!");
 }
 
 void AnalyzeVideo::ShowMakeTableError()
 {
-    Form3->ResetAfterAnalysis();
+    report_->ResetAfterAnalysis();
     ShowMessage("Создание табличного изображения завершилось с ошибкой!");
 }

@@ -1,18 +1,21 @@
 #pragma once
 // The analysis thread of the add-video form: measures the opened video with the outside tools, asks check.php
-// whether it is already catalogued, runs the analyzer and reports to the form. Every window update and the
-// check.php request run on the user-interface thread through Synchronize.
+// whether it is already catalogued, runs the analyzer and reports to the form through AnalysisReport. Every window
+// update and the check.php request run on the user-interface thread through Synchronize.
 
 #include <QThread>
 #include <mutex>
 
+#include "AnalysisReport.h"
+#include "UiThreadRelay.h"
 #include "platform/UnicodeString.h"
 
 class AnalyzeVideo : public QThread {
 public:
-    // A running thread unless `createSuspended`; a suspended one never runs. The thread works on its own copy of
-    // Source taken here, so a later open cannot change the video under a running analysis.
-    explicit AnalyzeVideo(bool createSuspended);
+    // A running thread, which reports to `report`, unless `createSuspended`; a suspended one never runs and needs
+    // no report. The thread works on its own copy of Source taken here, so a later open cannot change the video
+    // under a running analysis. Made on the user-interface thread, where the synchronised methods run.
+    AnalyzeVideo(bool createSuspended, AnalysisReport* report);
     // Deleting waits until a running analysis has ended (WaitUntilEnded, then the thread's own end).
     ~AnalyzeVideo() override;
 
@@ -45,6 +48,8 @@ private:
     void SetProgressBand(int lo, int hi);
 
     const UnicodeString source_;
+    AnalysisReport* const report_;
+    UiThreadRelay relay_;  // lives on the user-interface thread, where it runs the synchronised methods
     // Held by the thread while it runs. Qt tells the thread's end to the one waiting through locks of its own,
     // where ThreadSanitizer does not see them; WaitUntilEnded takes this lock once the thread has ended, which
     // shows the sanitizer that order, so that what comes next may write what the analysis read.

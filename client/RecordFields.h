@@ -19,6 +19,11 @@ struct RecordField {
 };
 
 inline constexpr int RecordFieldCount = 17;
+// The rows of the four links that the record form's link buttons open, and of the year.
+inline constexpr int TrailerRow = 13;
+inline constexpr int VideoRow = 14;
+inline constexpr int KinopoiskRow = 15;
+inline constexpr int ImdbRow = 16;
 inline constexpr int YearRow = 17;
 
 // Index 0 is row 1.

@@ -71,7 +71,7 @@ bool clearWorkFile(const UnicodeString& path, const VideoEntries& video)
 
 bool GetDARInfo(const UnicodeString& source)
 {
-    const UnicodeString capture = WorkFile("dar.info");
+    const UnicodeString capture = WorkFile(WorkFileName::DarInfo);
     if (!clearWorkFile(capture, VideoEntries(source)))
         return false;
     RunProgram(CurPath, "ffprobe", {source}, capture);
@@ -87,7 +87,7 @@ bool GetDARInfo(const UnicodeString& source)
 
 bool GetMD5Hash(const UnicodeString& source)
 {
-    const UnicodeString capture = WorkFile("md5.hash");
+    const UnicodeString capture = WorkFile(WorkFileName::Md5Hash);
     if (!clearWorkFile(capture, VideoEntries(source)))
         return false;
     RunProgram(CurPath, "Quillsum", {"md5", source}, capture);
@@ -107,8 +107,8 @@ bool GetMD5Hash(const UnicodeString& source)
 
 bool GetVideoAnalysis(const UnicodeString& source)
 {
-    const UnicodeString rgb = WorkFile("data.rgb");
-    const UnicodeString hashes = WorkFile("hashes.dat");
+    const UnicodeString rgb = WorkFile(WorkFileName::RgbData);
+    const UnicodeString hashes = WorkFile(WorkFileName::Hashes);
     const VideoEntries video(source);
     if (!clearWorkFile(rgb, video) || !clearWorkFile(hashes, video))
         return false;
@@ -118,21 +118,22 @@ bool GetVideoAnalysis(const UnicodeString& source)
         if (!video.Hold(pictures[i]))
             DeleteFile(pictures[i]);
 
-    RunProgram(CurPath, "TarvelloScan", {source, FloatToStr(VideoInfo.video_dar), rgb, hashes, WorkFolder(), "ss",
-                                WorkFile("table.jpg"), WorkFile("info.dat")});
+    RunProgram(CurPath, "TarvelloScan",
+               {source, FloatToStr(VideoInfo.video_dar), rgb, hashes, WorkFolder(), WorkFileName::Screenshot,
+                WorkFile(WorkFileName::TableView), WorkFile(WorkFileName::Info)});
     return FileExists(rgb) && getFileSize(rgb) > 0;
 }
 
 bool GetVideoInfo()
 {
     // The analyzer writes a few hundred bytes; a longer file is no info file of its.
-    const std::optional<std::string> text = readWorkFile(WorkFile("info.dat"), 64 << 10);
+    const std::optional<std::string> text = readWorkFile(WorkFile(WorkFileName::Info), 64 << 10);
     return text && ReadInfoFile(*text, VideoInfo);
 }
 
 bool GetTableViewPicture(const UnicodeString& source)
 {
-    const UnicodeString picture = CurPath + PathDelim + "table.jpg";
+    const UnicodeString picture = CurPath + PathDelim + WorkFileName::TableView;
     if (FileExists(picture))
         DeleteFile(picture);
     RunProgram(CurPath, "Mosaiq", {"cols=10", "rows=10", "width=1920", source, picture});

@@ -131,7 +131,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     // Format and ToDouble never use the locale's separator, so there is no setting to make here.
     CurPath = ExtractFileDir(ExecutablePath());
     ReadINIExecute();
-    Analyzer = new AnalyzeVideo(true);
+    Analyzer = new AnalyzeVideo(true, nullptr);
     SetupRecordGrid(*StringGrid1);
 
     Timer1 = new QTimer(this);

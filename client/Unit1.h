@@ -1,5 +1,6 @@
 #pragma once
-// The main window, whose unit defines the client-wide state (ClientState.h).
+// The main window, whose unit defines the client-wide state (ClientState.h) and reads and writes the settings
+// file (ReadINIExecute, WriteINIExecute).
 
 #include <QMainWindow>
 

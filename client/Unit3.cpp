@@ -25,6 +25,7 @@
 #include "ServerReplies.h"
 #include "Unit2.h"
 #include "Unit5.h"
+#include "Unit8.h"
 #include "ValueListEditor.h"
 #include "WorkFolder.h"
 #include "platform/Files.h"
@@ -113,9 +114,9 @@ void addNewRecordParts(MultipartBody& body, const TValueListEditor& editor, cons
         body.AddFormField(name, value);
     AddRecordFieldParts(body, editor);
     const std::string fileType = "application/octet-stream";
-    body.AddFile("rgb", WorkFile("data.rgb"), fileType);
-    body.AddFile("table", WorkFile("table.jpg"), fileType);
-    body.AddFile("hash", WorkFile("hashes.dat"), fileType);
+    body.AddFile("rgb", WorkFile(WorkFileName::RgbData), fileType);
+    body.AddFile("table", WorkFile(WorkFileName::TableView), fileType);
+    body.AddFile("hash", WorkFile(WorkFileName::Hashes), fileType);
     for (int i = 0; i < 10; ++i) {
         const std::string n = std::to_string(i);
         body.AddFile("screenshot" + n, pictures[i], fileType);
@@ -297,7 +298,7 @@ void TForm3::N3Click()
     if (!previousEnded)
         return;  // the program is ending; the previous analysis ends with it
     delete Analyzer;
-    Analyzer = new AnalyzeVideo(false);
+    Analyzer = new AnalyzeVideo(false, this);
     BitBtn1->setEnabled(false);
     BitBtn3->setEnabled(false);
     Timer2->start();
@@ -329,6 +330,16 @@ void TForm3::ShowAnalysisComplete()
     ProgressBar1->setValue(ProgressBar1->maximum());
 }
 
+void TForm3::ShowDuplicateRecord()
+{
+    // A hidden record form loads VIEW_ID as it is shown; one already open is brought to the front and loads it,
+    // so it never shows another record while VIEW_ID names this one.
+    const bool wasOpen = Form8->isVisible();
+    ShowWindow(*Form8);
+    if (wasOpen)
+        Form8->FormShow();
+}
+
 void TForm3::SetStatusPanel(int panel, const UnicodeString& text)
 {
     SetPanelText(*StatusPanels[panel], text);
@@ -341,7 +352,7 @@ UnicodeString TForm3::StatusPanel(int panel) const
 
 void TForm3::BitBtn1Click()
 {
-    for (const char* name : {"data.rgb", "hashes.dat", "table.jpg"}) {
+    for (const char* name : {WorkFileName::RgbData, WorkFileName::Hashes, WorkFileName::TableView}) {
         if (!FileExists(WorkFile(name))) {
             ShowMessage(UnicodeString("Не найден файл [") + name + "]");
             BitBtn1->setEnabled(false);

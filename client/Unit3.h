@@ -6,6 +6,7 @@
 #include <array>
 #include <functional>
 
+#include "AnalysisReport.h"
 #include "HttpClient.h"
 #include "platform/UnicodeString.h"
 
@@ -18,7 +19,7 @@ class QStatusBar;
 class QTimer;
 class TValueListEditor;
 
-class TForm3 : public QWidget {
+class TForm3 : public QWidget, public AnalysisReport {
 public:
     explicit TForm3(QWidget* parent = nullptr);
 
@@ -53,11 +54,11 @@ public:
     void N3Click();       // open a video and start its analysis
     void Timer2Timer();
 
-    // What the analysis does to the form when it ends without success: save disabled, open enabled, ticker off.
-    void ResetAfterAnalysis();
-    // What the analysis does to the form when it has succeeded: save and open enabled, ticker off, the bar full.
-    void ShowAnalysisComplete();
-    void SetStatusPanel(int panel, const UnicodeString& text);
+    // What the analysis shows in the form (AnalysisReport).
+    void SetStatusPanel(int panel, const UnicodeString& text) override;
+    void ResetAfterAnalysis() override;
+    void ShowAnalysisComplete() override;
+    void ShowDuplicateRecord() override;
     UnicodeString StatusPanel(int panel) const;
 
 protected:

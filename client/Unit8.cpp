@@ -43,7 +43,17 @@ const char* const PictureFailedMessage = "Изображение не загру
 constexpr int FitInset = 10;
 
 // The lines of a view.php reply that the form reads: "OK", the id, the 17 values and the 7 measurements.
-constexpr int ViewReplyLines = 26;
+enum ViewReplyLine {
+    FirstValueLine = 2,  // the value of row 1; row n's is on line FirstValueLine + n - 1
+    WidthLine = FirstValueLine + RecordFieldCount,
+    HeightLine,
+    SizeLine,
+    FramesLine,
+    FpsLine,
+    DurationLine,
+    Md5Line,
+    ViewReplyLines,  // how many lines the form reads
+};
 
 // The parts of view.php and get_image.php: the account and the record's id.
 void addRecordRequestParts(MultipartBody& body, int id)
@@ -207,12 +217,12 @@ void TForm8::ShowRecord(int id, const TStringList& lines)
     // A short reply leaves the missing values empty or 0.
     const auto line = [&lines](int i) { return i < lines.Count() ? lines.Get(i) : UnicodeString(); };
     for (int row = 1; row <= RecordFieldCount; ++row)
-        ValueListEditor1->SetValue(row, line(row + 1));
-    SetPanelText(*StatusPanels[0], line(19) + "x" + line(20) + "@" + line(23));
-    SetPanelText(*StatusPanels[1], GetTimeForMovieRus(truncatedNumber<int32_t>(line(24))));
-    SetPanelText(*StatusPanels[2], "Фреймов: " + NiceNumberView(line(22).ToIntDef(0)));
-    SetPanelText(*StatusPanels[3], "Размер: " + NiceNumberView(truncatedNumber<int64_t>(line(21))));
-    SetPanelText(*StatusPanels[4], "MD5: " + line(25));
+        ValueListEditor1->SetValue(row, line(FirstValueLine + row - 1));
+    SetPanelText(*StatusPanels[0], line(WidthLine) + "x" + line(HeightLine) + "@" + line(FpsLine));
+    SetPanelText(*StatusPanels[1], GetTimeForMovieRus(truncatedNumber<int32_t>(line(DurationLine))));
+    SetPanelText(*StatusPanels[2], "Фреймов: " + NiceNumberView(line(FramesLine).ToIntDef(0)));
+    SetPanelText(*StatusPanels[3], "Размер: " + NiceNumberView(truncatedNumber<int64_t>(line(SizeLine))));
+    SetPanelText(*StatusPanels[4], "MD5: " + line(Md5Line));
     shownId_ = id;
 }
 
@@ -389,10 +399,10 @@ void TForm8::openLink(int row)
         OpenUrl(target);
 }
 
-void TForm8::BitBtn1Click() { openLink(13); }
-void TForm8::BitBtn2Click() { openLink(14); }
-void TForm8::BitBtn3Click() { openLink(15); }
-void TForm8::BitBtn5Click() { openLink(16); }
+void TForm8::BitBtn1Click() { openLink(TrailerRow); }
+void TForm8::BitBtn2Click() { openLink(VideoRow); }
+void TForm8::BitBtn3Click() { openLink(KinopoiskRow); }
+void TForm8::BitBtn5Click() { openLink(ImdbRow); }
 
 void TForm8::BitBtn4Click() { close(); }
 

@@ -23,6 +23,19 @@ void KeepWorkFolder();
 UnicodeString WorkFolder();
 UnicodeString WorkFile(const UnicodeString& name);
 
+// The names of what the outside programs leave in the work folder, for the analysis to read and the add-video
+// form's save to upload.
+namespace WorkFileName {
+inline constexpr char DarInfo[] = "dar.info";     // ffprobe's summary of the video's streams
+inline constexpr char Md5Hash[] = "md5.hash";     // Quillsum's digest of the video, removed once read
+inline constexpr char RgbData[] = "data.rgb";     // the analyzer's RGB data file
+inline constexpr char Hashes[] = "hashes.dat";    // its hashes file
+inline constexpr char TableView[] = "table.jpg";  // its table view picture
+inline constexpr char Info[] = "info.dat";        // its info file
+// The base name of its screenshots, each named base_seconds_frame.jpg.
+inline constexpr char Screenshot[] = "ss";
+}  // namespace WorkFileName
+
 // The entries through which a video's path reaches the video: the file itself and every link and folder on the
 // way. A video may be chosen inside the work folder; what the client removes there never includes one of these,
 // so the video stays, and stays reachable by its path.

@@ -12,16 +12,33 @@
 
 using namespace tarvello::testserver;
 
-CatalogueServer& catalogue()
-{
-    static CatalogueServer* server = [] {
-        auto* s = new CatalogueServer;  // lives for the whole run, like the windows
-        s->start();
-        s->addAccount(TestUser, TestPassword);
-        return s;
-    }();
-    return *server;
-}
+namespace {
+
+// The loopback server of this program, with the test account: made on first use, so that a client process started
+// from this program makes none, and stopped once every test has run, every connection thread joined.
+class CatalogueEnvironment : public ::testing::Environment {
+public:
+    CatalogueServer& Server()
+    {
+        if (!server_) {
+            server_ = std::make_unique<CatalogueServer>();
+            server_->start();
+            server_->addAccount(TestUser, TestPassword);
+        }
+        return *server_;
+    }
+    void TearDown() override { server_.reset(); }
+
+private:
+    std::unique_ptr<CatalogueServer> server_;
+};
+
+auto* const environment =
+    static_cast<CatalogueEnvironment*>(::testing::AddGlobalTestEnvironment(new CatalogueEnvironment));
+
+}  // namespace
+
+CatalogueServer& catalogue() { return environment->Server(); }
 
 void fillRequiredFields()
 {

@@ -112,12 +112,13 @@ TEST_P(WholeRoad, FromOpeningToSaving)
 
     std::vector<std::string> screenshots;
     for (const auto& entry : fs::directory_iterator(place->temp()))
-        if (entry.path().filename().string().rfind("ss_", 0) == 0)
+        if (isScreenshotName(entry.path().filename().string()))
             screenshots.push_back(entry.path().filename().string());
     EXPECT_EQ(screenshots.size(), 10u);
-    for (const char* name : {"data.rgb", "hashes.dat", "table.jpg", "info.dat", "dar.info"})
+    for (const char* name : {WorkFileName::RgbData, WorkFileName::Hashes, WorkFileName::TableView, WorkFileName::Info,
+                             WorkFileName::DarInfo})
         EXPECT_TRUE(fs::exists(place->temp() / name)) << name;
-    EXPECT_FALSE(fs::exists(place->temp() / "md5.hash"));
+    EXPECT_FALSE(fs::exists(place->temp() / WorkFileName::Md5Hash));
 
     // check.php carries the account percent-encoded, the size and the digest.
     const auto checks = requestsTo("check.php");
@@ -142,8 +143,8 @@ TEST_P(WholeRoad, FromOpeningToSaving)
         {"filename", ""}, {"md5", md5}, {"width", std::to_string(clip.width)},
         {"height", std::to_string(clip.height)}, {"video_sar", "1"}, {"video_dar", clip.ratio},
         // the content's size as the analyzer measured it
-        {"used_width", infoValue(place->temp() / "info.dat", "ResultWidth:")},
-        {"used_height", infoValue(place->temp() / "info.dat", "ResultHeight:")},
+        {"used_width", infoValue(place->temp() / WorkFileName::Info, "ResultWidth:")},
+        {"used_height", infoValue(place->temp() / WorkFileName::Info, "ResultHeight:")},
         {"size", std::to_string(VideoInfo.size)}, {"frames", "400"}, {"fps", "25"}, {"duration", "16"}};
     for (size_t i = 0; i < plain.size(); ++i) {
         SCOPED_TRACE(plain[i].first);
@@ -247,7 +248,7 @@ TEST_F(AddVideo, ANonRegularFileEndsBeforeAnyTool)
         EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Файл не найден!"});
         for (const char* program : {"ffprobe", "Quillsum", "TarvelloScan"})
             EXPECT_FALSE(fs::exists(root / (std::string("started.") + program))) << program;
-        EXPECT_FALSE(fs::exists(place->temp() / "dar.info"));
+        EXPECT_FALSE(fs::exists(place->temp() / WorkFileName::DarInfo));
         EXPECT_TRUE(requestsTo("check.php").empty());
         EXPECT_FALSE(Form3->BitBtn1->isEnabled());
         EXPECT_TRUE(Form3->BitBtn3->isEnabled());
@@ -431,7 +432,7 @@ TEST_F(AddVideo, OpeningAnotherVideoWaitsForTheRunningAnalysis)
     const std::string second = someFile("second \"take\".mp4");
 
     open(first);
-    ASSERT_TRUE(waitUntil([&] { return fs::exists(place->temp() / "dar.info"); }));
+    ASSERT_TRUE(waitUntil([&] { return fs::exists(place->temp() / WorkFileName::DarInfo); }));
     Form3->close();  // hiding the form does not stop the analysis
     EXPECT_TRUE(Form3->BitBtn3->isEnabled());
     EXPECT_FALSE(Form3->Timer2->isActive());
@@ -454,7 +455,7 @@ TEST_F(AddVideo, QuittingWhileAnOpenWaitsLeavesTheRunningAnalysisAlone)
     catalogue().script("check.php", HttpReply::Text("OK"));
     const std::string first = someFile("first.mp4");
     open(first);
-    ASSERT_TRUE(waitUntil([&] { return fs::exists(place->temp() / "dar.info"); }));
+    ASSERT_TRUE(waitUntil([&] { return fs::exists(place->temp() / WorkFileName::DarInfo); }));
     Form3->close();
     Form3->show();
     AnalyzeVideo* running = Analyzer;

@@ -30,16 +30,16 @@ void quillsumPrintsTooLittle(const WorkPlace& place)
 
 TEST_F(AddVideo, AnAnalysisStartsFromAnEmptyWorkFolderAndNoDigest)
 {
-    place->write(place->temp() / "ss_7.00_175.jpg", "a screenshot of the last video");
-    place->write(place->temp() / "info.dat", "Width: 1920\nHeight: 1080\nFPS: 25\nFrames: 175\n");
+    place->write(place->temp() / screenshotName("7.00_175"), "a screenshot of the last video");
+    place->write(place->temp() / WorkFileName::Info, "Width: 1920\nHeight: 1080\nFPS: 25\nFrames: 175\n");
     VideoInfo.md5 = "digest of the last video";
     quillsumPrintsTooLittle(*place);
 
     open(someFile("video.mp4"));
     ASSERT_TRUE(waitForAnalysis());
     EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Ошибка вычисления хэша файла!"});
-    EXPECT_FALSE(fs::exists(place->temp() / "ss_7.00_175.jpg"));
-    EXPECT_FALSE(fs::exists(place->temp() / "info.dat"));
+    EXPECT_FALSE(fs::exists(place->temp() / screenshotName("7.00_175")));
+    EXPECT_FALSE(fs::exists(place->temp() / WorkFileName::Info));
     EXPECT_EQ(VideoInfo.md5.ToUtf8(), "");
 }
 
@@ -48,8 +48,8 @@ TEST_F(AddVideo, AnAnalysisStartsFromAnEmptyWorkFolderAndNoDigest)
 TEST_F(AddVideo, AWorkFolderThatIsALinkIsLeftAlone)
 {
     const std::map<std::string, std::string> files = {
-        {"notes.txt", "my notes"}, {"ss_1.00_25.jpg", "my picture"}, {"data.rgb", "my data"},
-        {"sub/clip.mp4", "my clip"}, {"sub/info.dat", "my info"}};
+        {"notes.txt", "my notes"}, {screenshotName("1.00_25"), "my picture"}, {WorkFileName::RgbData, "my data"},
+        {"sub/clip.mp4", "my clip"}, {std::string("sub/") + WorkFileName::Info, "my info"}};
     for (const bool atStartUp : {true, false}) {
         SCOPED_TRACE(atStartUp ? "linked before start-up" : "linked while the client runs");
         freshPlace();
@@ -74,7 +74,7 @@ TEST_F(AddVideo, AWorkFolderThatIsALinkIsLeftAlone)
                 left[fs::relative(entry.path(), mine).string()] = readFile(entry.path());
         EXPECT_EQ(left, files);
         EXPECT_EQ(fs::path(WorkFolder().ToPathBytes()), place->root() / "temp.2");
-        EXPECT_GT(fs::file_size(place->root() / "temp.2" / "data.rgb"), 0u);
+        EXPECT_GT(fs::file_size(place->root() / "temp.2" / WorkFileName::RgbData), 0u);
     }
 }
 
@@ -90,8 +90,8 @@ TEST_F(AddVideo, AVideoInsideTheWorkFolderIsKept)
         {"trips/holiday.mp4", Success},
         {"films/holiday.mp4", Success},  // films: a link to a folder elsewhere
         {"holiday.gif", Success},        // named as the pictures that go before each run
-        {"data.rgb", "В процессе обработки видео произошла ошибка!"},
-        {"dar.info", "Ошибка получения характеристик видео!"},
+        {WorkFileName::RgbData, "В процессе обработки видео произошла ошибка!"},
+        {WorkFileName::DarInfo, "Ошибка получения характеристик видео!"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.video);
@@ -104,14 +104,14 @@ TEST_F(AddVideo, AVideoInsideTheWorkFolderIsKept)
         const fs::path video = place->temp() / c.video;
         const std::string bytes = std::string("the bytes of ") + c.video;
         place->write(video, bytes);
-        place->write(place->temp() / "trips" / "ss_7.00_175.jpg", "left over");
+        place->write(place->temp() / "trips" / screenshotName("7.00_175"), "left over");
 
         dialogs.messages.clear();
         open(video.string());
         ASSERT_TRUE(waitForAnalysis());
         EXPECT_EQ(dialogs.messages, std::vector<std::string>{c.message});
         EXPECT_EQ(readFile(video), bytes);
-        EXPECT_FALSE(fs::exists(place->temp() / "trips" / "ss_7.00_175.jpg"));
+        EXPECT_FALSE(fs::exists(place->temp() / "trips" / screenshotName("7.00_175")));
     }
 }
 

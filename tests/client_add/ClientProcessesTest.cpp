@@ -211,16 +211,17 @@ Analysis analyseAlone(const fs::path& client, const fs::path& video, double rati
     fs::create_directories(folder);
     const auto at = [&](const char* name) { return UnicodeString::FromPathBytes((folder / name).string()); };
     RunProgram(UnicodeString::FromPathBytes(client.string()), "TarvelloScan",
-               {UnicodeString::FromPathBytes(video.string()), FloatToStr(ratio), at("data.rgb"), at("hashes.dat"),
-                UnicodeString::FromPathBytes(folder.string()), "ss", at("table.jpg"), at("info.dat")});
-    Analysis analysis{md5sumOf(video), "", readFile(folder / "data.rgb"), readFile(folder / "hashes.dat"),
-                      readFile(folder / "table.jpg"), {}};
-    std::istringstream info(readFile(folder / "info.dat"));
+               {UnicodeString::FromPathBytes(video.string()), FloatToStr(ratio), at(WorkFileName::RgbData),
+                at(WorkFileName::Hashes), UnicodeString::FromPathBytes(folder.string()), WorkFileName::Screenshot,
+                at(WorkFileName::TableView), at(WorkFileName::Info)});
+    Analysis analysis{md5sumOf(video), "", readFile(folder / WorkFileName::RgbData),
+                      readFile(folder / WorkFileName::Hashes), readFile(folder / WorkFileName::TableView), {}};
+    std::istringstream info(readFile(folder / WorkFileName::Info));
     for (std::string key, value; info >> key >> value;)
         if (key == "Frames:")
             analysis.frames = value;
     for (const auto& entry : fs::directory_iterator(folder))
-        if (entry.path().filename().string().rfind("ss_", 0) == 0)
+        if (isScreenshotName(entry.path().filename().string()))
             analysis.screenshots.emplace_back(entry.path().filename().string(), readFile(entry.path()));
     std::sort(analysis.screenshots.begin(), analysis.screenshots.end(), [](const auto& a, const auto& b) {
         return UnicodeString(a.first).UpperCase() < UnicodeString(b.first).UpperCase();

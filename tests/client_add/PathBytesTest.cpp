@@ -16,23 +16,23 @@ using namespace tarvello::testserver;
 TEST_F(AddVideo, AnAnalysisEmptiesTempOfNamesThatAreNotUtf8)
 {
     // Left from earlier: a picture that would otherwise be the save's twelfth, and a file in a subfolder.
-    place->write(place->temp() / "ss_caf\xE9.jpg", "left over");
+    place->write(place->temp() / screenshotName("caf\xE9"), "left over");
     fs::create_directory(place->temp() / "d\xFF");
     place->write(place->temp() / "d\xFF" / "\xC3.dat", "left over");
     open((place->root() / "gone.mp4").string());
     ASSERT_TRUE(waitForAnalysis());
     EXPECT_TRUE(hasMessage("Файл не найден!"));
-    EXPECT_FALSE(fs::exists(place->temp() / "ss_caf\xE9.jpg"));
+    EXPECT_FALSE(fs::exists(place->temp() / screenshotName("caf\xE9")));
     EXPECT_TRUE(fs::is_empty(place->temp() / "d\xFF"));
 }
 
 TEST_F(AddVideo, ASaveUploadsAPictureWhoseNameIsNotUtf8)
 {
-    for (const char* name : {"data.rgb", "hashes.dat", "table.jpg"})
+    for (const char* name : {WorkFileName::RgbData, WorkFileName::Hashes, WorkFileName::TableView})
         place->write(place->temp() / name, std::string("bytes of ") + name);
     for (int i = 0; i < 9; ++i)
-        place->write(place->temp() / ("ss_" + std::to_string(i) + ".00_" + std::to_string(i * 25) + ".jpg"), "shot");
-    const std::string odd = "ss_9\xE9.jpg";  // sorts after the others, before table.jpg
+        place->write(place->temp() / screenshotName(std::to_string(i) + ".00_" + std::to_string(i * 25)), "shot");
+    const std::string odd = screenshotName("9\xE9");  // sorts after the others, before table.jpg
     place->write(place->temp() / odd, "odd shot");
     TValueListEditor& e = *Form3->ValueListEditor1;
     for (const auto& [row, value] : {std::pair{1, "Фильм"}, {3, "Россия"}, {4, "драма"}, {6, "Описание"}, {17, "1999"}})

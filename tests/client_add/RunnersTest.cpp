@@ -96,7 +96,7 @@ TEST_F(Runners, FfprobeGivesTheRatiosOfRealVideos)
         ASSERT_TRUE(GetDARInfo(UnicodeString::FromPathBytes(c.video.string())));
         EXPECT_DOUBLE_EQ(VideoInfo.video_sar, c.sar);
         EXPECT_EQ(FloatToStr(VideoInfo.video_dar).ToUtf8(), c.darText);
-        EXPECT_TRUE(fs::exists(place.temp() / "dar.info"));
+        EXPECT_TRUE(fs::exists(place.temp() / WorkFileName::DarInfo));
     }
 }
 
@@ -108,7 +108,7 @@ TEST_F(Runners, AMissingFfprobeLeavesNoRatios)
     EXPECT_TRUE(GetDARInfo("video.mp4"));
     EXPECT_EQ(VideoInfo.video_sar, 0);
     EXPECT_EQ(VideoInfo.video_dar, 0);
-    EXPECT_EQ(fs::file_size(place.temp() / "dar.info"), 0u);
+    EXPECT_EQ(fs::file_size(place.temp() / WorkFileName::DarInfo), 0u);
 }
 
 TEST_F(Runners, TheWorkFolderIsTheFirstThatNoOtherClientHolds)
@@ -263,7 +263,7 @@ TEST_F(Runners, QuillsumDigestIsStoredOnlyForAReadableFile)
     place.write(video, "abc");
     ASSERT_TRUE(GetMD5Hash(UnicodeString(video.string())));
     EXPECT_EQ(VideoInfo.md5.ToUtf8(), "900150983cd24fb0d6963f7d28e17f72");
-    EXPECT_FALSE(fs::exists(place.temp() / "md5.hash"));
+    EXPECT_FALSE(fs::exists(place.temp() / WorkFileName::Md5Hash));
 
     // A file that cannot be read gives no digest, not the first word of Quillsum's complaint.
     EXPECT_FALSE(GetMD5Hash(UnicodeString((place.root() / "gone.bin").string())));
@@ -284,7 +284,7 @@ TEST_F(Runners, ShortOrMissingDigestOutputFails)
     VideoInfo.md5 = "previous";
     place.script("Quillsum", "printf '0123456789abcdef012'\n");  // 19 bytes
     EXPECT_FALSE(GetMD5Hash("video.mp4"));
-    EXPECT_EQ(readFile(place.temp() / "md5.hash"), "0123456789abcdef012");
+    EXPECT_EQ(readFile(place.temp() / WorkFileName::Md5Hash), "0123456789abcdef012");
     place.script("Quillsum", "printf '0123456789abcdef0123'\n");  // 20 bytes are enough
     EXPECT_TRUE(GetMD5Hash("video.mp4"));
     EXPECT_EQ(VideoInfo.md5.ToUtf8(), "0123456789abcdef0123");
@@ -309,11 +309,11 @@ TEST_F(Runners, InfoFileReading)
 {
     VideoInfo.width = VideoInfo.used_width = 5;
     EXPECT_FALSE(GetVideoInfo());
-    place.write(place.temp() / "info.dat", "Width: 320\nHeight: 180\nFPS: 25\nFrames: 400\nResultWidth: 300\n");
+    place.write(place.temp() / WorkFileName::Info, "Width: 320\nHeight: 180\nFPS: 25\nFrames: 400\nResultWidth: 300\n");
     EXPECT_FALSE(GetVideoInfo());
     EXPECT_EQ(VideoInfo.width, 5);
     EXPECT_EQ(VideoInfo.used_width, 5);
-    place.write(place.temp() / "info.dat",
+    place.write(place.temp() / WorkFileName::Info,
                 "Width: 320\nHeight: 180\nFPS: 25\nFrames: 400\nResultWidth: 300\nResultHeight: 170\n");
     ASSERT_TRUE(GetVideoInfo());
     EXPECT_EQ(VideoInfo.width, 320);
@@ -329,17 +329,18 @@ TEST_F(Runners, AnalyzerGetsItsEightArgumentsIntact)
 {
     place.script("TarvelloScan", "ls temp > before.txt\npwd > cwd.txt\n" + fakeAnalyzerScript("Width: 1\\n"));
     // Left from the previous analysis: pictures in the work folder go, one in the client folder stays.
-    place.write(place.temp() / "ss_1.00_25.jpg", "old");
-    place.write(place.temp() / "table.jpg", "old");
+    place.write(place.temp() / screenshotName("1.00_25"), "old");
+    place.write(place.temp() / WorkFileName::TableView, "old");
     place.write(place.root() / "mine.jpg", "mine");
     const std::string video = (place.root() / "a \"quoted\" name; with blanks, not UTF-8 \xFF.mp4").string();
     VideoInfo.video_dar = 16.0 / 9;
 
     ASSERT_TRUE(GetVideoAnalysis(UnicodeString::FromPathBytes(video)));
-    const std::string t = place.temp().string();
+    const auto line = [&](const char* name) { return (place.temp() / name).string() + "\n"; };
     EXPECT_EQ(readFile(place.root() / "analyzer.log"),
-              video + "\n1.77777777777778\n" + t + "/data.rgb\n" + t + "/hashes.dat\n" + t + "\nss\n" + t +
-                  "/table.jpg\n" + t + "/info.dat\n--\n");
+              video + "\n1.77777777777778\n" + line(WorkFileName::RgbData) + line(WorkFileName::Hashes) +
+                  place.temp().string() + "\n" + WorkFileName::Screenshot + "\n" + line(WorkFileName::TableView) +
+                  line(WorkFileName::Info) + "--\n");
     EXPECT_EQ(readFile(place.root() / "cwd.txt"), place.root().string() + "\n");
     EXPECT_EQ(readFile(place.root() / "before.txt"), "");
     EXPECT_TRUE(fs::exists(place.root() / "mine.jpg"));
@@ -348,15 +349,15 @@ TEST_F(Runners, AnalyzerGetsItsEightArgumentsIntact)
 TEST_F(Runners, AnalyzerOutcomeIsJudgedByTheRgbFile)
 {
     place.script("TarvelloScan", ": > \"$3\"\n");
-    place.write(place.temp() / "data.rgb", "old data");
+    place.write(place.temp() / WorkFileName::RgbData, "old data");
     EXPECT_FALSE(GetVideoAnalysis("video.mp4"));
-    EXPECT_EQ(fs::file_size(place.temp() / "data.rgb"), 0u);
+    EXPECT_EQ(fs::file_size(place.temp() / WorkFileName::RgbData), 0u);
 
     fs::remove(place.root() / "TarvelloScan");
-    place.write(place.temp() / "data.rgb", "old data");
+    place.write(place.temp() / WorkFileName::RgbData, "old data");
     NoPath noPath;
     EXPECT_FALSE(GetVideoAnalysis("video.mp4"));
-    EXPECT_FALSE(fs::exists(place.temp() / "data.rgb"));
+    EXPECT_FALSE(fs::exists(place.temp() / WorkFileName::RgbData));
 }
 
 // The table-picture runner, which nothing in the client calls: its picture lies in the client folder itself.
@@ -364,7 +365,7 @@ TEST_F(Runners, TablePictureToolWritesIntoTheClientFolder)
 {
     place.script("Mosaiq", "printf '%s\\n' \"$@\" > args.txt\nprintf 'jpeg' > \"$5\"\n");
     EXPECT_TRUE(GetTableViewPicture("my video.mp4"));
-    const std::string picture = (place.root() / "table.jpg").string();
+    const std::string picture = (place.root() / WorkFileName::TableView).string();
     EXPECT_EQ(readFile(place.root() / "args.txt"), "cols=10\nrows=10\nwidth=1920\nmy video.mp4\n" + picture + "\n");
 
     // An old picture is deleted first, so a tool that writes nothing fails the runner.
@@ -384,8 +385,8 @@ TEST_F(Runners, RealAnalyzerWritesItsOutputs)
     EXPECT_EQ(VideoInfo.height, 180);
     EXPECT_EQ(VideoInfo.frames, 25);
     EXPECT_DOUBLE_EQ(VideoInfo.duration, 1);
-    EXPECT_TRUE(fs::exists(place.temp() / "table.jpg"));
-    EXPECT_TRUE(fs::exists(place.temp() / "hashes.dat"));
+    EXPECT_TRUE(fs::exists(place.temp() / WorkFileName::TableView));
+    EXPECT_TRUE(fs::exists(place.temp() / WorkFileName::Hashes));
 }
 
 // Quillsum by itself: the digest line, a file over 4 GiB, and the usage line for any other use.

@@ -20,11 +20,11 @@ protected:
     void SetUp() override
     {
         AddVideo::SetUp();
-        for (const char* name : {"data.rgb", "hashes.dat", "table.jpg", "info.dat"})
+        for (const char* name : {WorkFileName::RgbData, WorkFileName::Hashes, WorkFileName::TableView,
+                                 WorkFileName::Info})
             place->write(place->temp() / name, std::string("bytes of ") + name);
         for (int i = 0; i < 10; ++i)
-            place->write(place->temp() / ("ss_" + std::to_string(i) + ".00_" + std::to_string(i * 25) + ".jpg"),
-                         "shot");
+            place->write(place->temp() / screenshotName(std::to_string(i) + ".00_" + std::to_string(i * 25)), "shot");
         fillRequiredFields();
         Form3->BitBtn1->setEnabled(true);
         // The catalogue would refuse the same empty measurements twice; these tests are about the client's side.
@@ -46,15 +46,15 @@ using Messages = std::vector<std::string>;
 
 TEST_F(Save, MissingAnalysisFilesDisableSaving)
 {
-    fs::remove(place->temp() / "data.rgb");
-    fs::remove(place->temp() / "table.jpg");
+    fs::remove(place->temp() / WorkFileName::RgbData);
+    fs::remove(place->temp() / WorkFileName::TableView);
     EXPECT_EQ(save(), Messages{"Не найден файл [data.rgb]"});
     EXPECT_FALSE(Form3->BitBtn1->isEnabled());
 
-    place->write(place->temp() / "data.rgb", "x");
-    fs::remove(place->temp() / "hashes.dat");
+    place->write(place->temp() / WorkFileName::RgbData, "x");
+    fs::remove(place->temp() / WorkFileName::Hashes);
     EXPECT_EQ(save(), Messages{"Не найден файл [hashes.dat]"});
-    place->write(place->temp() / "hashes.dat", "x");
+    place->write(place->temp() / WorkFileName::Hashes, "x");
     EXPECT_EQ(save(), Messages{"Не найден файл [table.jpg]"});
     EXPECT_TRUE(requestsTo("add.php").empty());
 }
@@ -66,7 +66,7 @@ TEST_F(Save, ExactlyElevenPicturesAreNeeded)
     EXPECT_FALSE(Form3->BitBtn1->isEnabled());
 
     fs::remove(place->temp() / "extra.png");
-    fs::remove(place->temp() / "ss_0.00_0.jpg");
+    fs::remove(place->temp() / screenshotName("0.00_0"));
     Form3->BitBtn1->setEnabled(true);
     EXPECT_EQ(save(), Messages{"Не найдены скриншоты из видео"});
     EXPECT_FALSE(Form3->BitBtn1->isEnabled());

@@ -52,6 +52,16 @@ std::string readFile(const fs::path& path)
     return bytes.str();
 }
 
+std::string screenshotName(const std::string& secondsAndFrame)
+{
+    return std::string(WorkFileName::Screenshot) + "_" + secondsAndFrame + ".jpg";
+}
+
+bool isScreenshotName(const std::string& name)
+{
+    return name.rfind(std::string(WorkFileName::Screenshot) + "_", 0) == 0;
+}
+
 namespace {
 
 std::string run(const std::string& command)

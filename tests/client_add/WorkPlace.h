@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include "WorkFolder.h"
+
 class WorkPlace {
 public:
     WorkPlace();   // creates the folder, sets CurPath to it and takes its temp/
@@ -25,6 +27,11 @@ private:
 };
 
 std::string readFile(const std::filesystem::path& path);
+
+// A screenshot's name in the work folder as the analyzer gives it: the base name, "_", `secondsAndFrame` (such as
+// "7.00_175") and ".jpg". And whether a name is one of a screenshot.
+std::string screenshotName(const std::string& secondsAndFrame);
+bool isScreenshotName(const std::string& name);
 
 // Makes a short test video at 25 frames a second with ffmpeg from a lavfi source; `filters` may be empty.
 // Returns its path.

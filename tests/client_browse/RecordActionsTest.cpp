@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "BrowseFixture.h"
+#include "RecordFields.h"
 #include "StringGrid.h"
 #include "Unit1.h"
 #include "Unit7.h"
@@ -245,7 +246,7 @@ TEST_F(RecordActions, LinkButtonsOpenOnlyWebAddresses)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
         dialogs.opened.clear();
-        for (int row : {13, 14, 15, 16})
+        for (int row : {TrailerRow, VideoRow, KinopoiskRow, ImdbRow})
             edit(row, c.value);
         for (QPushButton* button : {Form8->BitBtn1, Form8->BitBtn2, Form8->BitBtn3, Form8->BitBtn5})
             button->click();
