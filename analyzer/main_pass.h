@@ -3,6 +3,7 @@
 #include "join_rule.h"
 #include "rgb_flow.h"
 #include "screenshot_plan.h"
+#include "split_plan.h"
 #include "stage_clock.h"
 #include "table_view.h"
 #include "vh_record.h"
@@ -101,7 +102,7 @@ public:
 private:
     struct Segment;
 
-    void StartLaterCaptures(cv::Size frameSize, int forcedCaptures, int forcedDecoderThreads);
+    void StartLaterCaptures(cv::Size frameSize, Split forced, int cores);
     void AddCapture(int start, int decoderThreads, bool trial);
     void Read(Segment& segment);
     void ReadFrames(Segment& segment, StageClock& clock);
