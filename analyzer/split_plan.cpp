@@ -79,6 +79,10 @@ SplitPlan PlanSplit(const KeyFrames& keys, cv::Size frameSize, int frameCount, i
     plan.joinFrames = keys.longestInterval + kReorderFrames + 1;
     // Broken frames up to the next key frame where a seek lands off one, then the agreeing frames.
     plan.checkFrames = keys.longestInterval + plan.joinFrames;
+    // A capture sought into one copy of the stretch may land in the other and agree there with the capture before
+    // it over a whole join; what it reads on past the stretch's end is then not what one capture reads.
+    if (keys.repeatsAStretch)
+        return plan;
     const Split split = forced.captures > 0
                             ? forced
                             : ChooseSplit(frameSize, keys.decodedBytesPerPixel, frameCount, plan.joinFrames, cores);

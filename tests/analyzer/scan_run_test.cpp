@@ -863,10 +863,18 @@ protected:
     PassOutputs RunWithCaptures(const fs::path& video, const std::string& ratio, int captures,
                                 bool libraryThreads = false)
     {
-        const fs::path folder = dir_ / ("captures_" + std::to_string(captures));
+        return RunWithSetting(video, ratio, std::to_string(captures) + (libraryThreads ? ":library" : ""));
+    }
+
+    // A run with the test setting at the given value, or without it (the split that the machine chooses) where
+    // the value is empty.
+    PassOutputs RunWithSetting(const fs::path& video, const std::string& ratio, const std::string& setting)
+    {
+        const fs::path folder = dir_ / ("captures_" + setting);
         fs::create_directories(folder / "shots");
         const auto in = [&](const char* name) { return (folder / name).string(); };
-        setenv("TARVELLO_SCAN_SEGMENTS", (std::to_string(captures) + (libraryThreads ? ":library" : "")).c_str(), 1);
+        if (!setting.empty())
+            setenv("TARVELLO_SCAN_SEGMENTS", setting.c_str(), 1);
         const RunResult result = Run({video.string(), ratio, in("data.rgb"), in("hashes.dat"), in("shots"), "ss",
                                       in("table.jpg"), in("info.dat")});
         unsetenv("TARVELLO_SCAN_SEGMENTS");
@@ -890,7 +898,13 @@ protected:
     {
         const PassOutputs one = RunWithCaptures(video, ratio, 1);
         const PassOutputs split = RunWithCaptures(video, ratio, captures, libraryThreads);
-        const std::string name = video.filename().string();
+        ExpectSameOutputs(one, split, video.filename().string());
+        return split.joins;
+    }
+
+    // Every output of the run over several captures is that of the run over one.
+    static void ExpectSameOutputs(const PassOutputs& one, const PassOutputs& split, const std::string& name)
+    {
         EXPECT_EQ(one.joins, "") << name;
         EXPECT_EQ(split.code, one.code) << name;
         EXPECT_EQ(split.out, one.out) << name;
@@ -901,7 +915,6 @@ protected:
         }
         for (const auto& [file, bytes] : split.files)
             EXPECT_EQ(one.files.count(file), 1u) << name << ": " << file << " only with several captures";
-        return split.joins;
     }
 
     // ffmpeg on the arguments, in the test's folder.
@@ -972,9 +985,10 @@ const CodecCase kCodecCases[] = {
     // anywhere (it takes the rate for the average one): the trial at the first key frame shows it.
     {"variable_rate.mp4", kSlowDown, kKeyFrames + kPassthrough, CodecCase::kReadsAlone},
     // A still picture coded without loss: the frames differ in their time stamps alone, and a capture numbered
-    // wrongly agrees with the one before it in every byte.
+    // wrongly would agree with the one before it in every byte. Its key frames' packets come in turn, two by two,
+    // as those of a stretch held twice: one capture reads it.
     {"still_variable_rate.mp4", "loop=loop=-1:size=1," + kSlowDown,
-     "-qp 0 " + kKeyFrames + " -frames:v 300" + kPassthrough, CodecCase::kReadsAlone},
+     "-qp 0 " + kKeyFrames + " -frames:v 300" + kPassthrough, CodecCase::kNoSplit},
     {"200_frames.mp4", "null", kKeyFrames, CodecCase::kJoins, nullptr, 8},
     {"one_frame.mp4", "null", kKeyFrames + " -frames:v 1", CodecCase::kNoSplit},
 };
@@ -1069,14 +1083,87 @@ TEST_F(SplitPass, JoinThatComesLateHandsOutTheLaterCapturesFramesFromTheJoinOn)
 
 TEST_F(SplitPass, TransportStreamWithATimeStampJumpGivesTheOutputsOfOneCapture)
 {
-    // Two halves whose time stamps lie a minute apart; seeks by time land far from the counted frames.
+    // Two halves whose time stamps lie a minute apart; seeks by time land far from the counted frames. The second
+    // half shows other pictures, so that no stretch is held twice.
     Ffmpeg("-f lavfi -i testsrc2=size=128x96:rate=25:duration=8 -c:v libx264 -pix_fmt yuv420p -g 25 first.ts");
-    Ffmpeg("-f lavfi -i testsrc2=size=128x96:rate=25:duration=8 -c:v libx264 -pix_fmt yuv420p -g 25 "
+    Ffmpeg("-f lavfi -i testsrc2=size=128x96:rate=25:duration=8 -vf hflip -c:v libx264 -pix_fmt yuv420p -g 25 "
            "-output_ts_offset 60 second.ts");
     const fs::path video = dir_ / "jump.ts";
     std::ofstream(video, std::ios::binary) << ReadFile(dir_ / "first.ts") << ReadFile(dir_ / "second.ts");
     ExpectOutputsOfOneCapture(video, 3);
 }
+
+// A recording that holds a stretch twice, with the same pictures and the same time stamps in both copies, as people
+// make them: ffmpeg's commands in the test's folder, then the parts appended one after another.
+struct RepeatCase {
+    const char* name;
+    std::vector<std::string> commands;
+    std::vector<std::string> parts;
+};
+
+// The segments of an HLS capture, ten seconds each, in order, with one of them fetched twice.
+std::vector<std::string> SegmentsWithOneFetchedTwice(int segments, int twice)
+{
+    std::vector<std::string> parts;
+    for (int segment = 0; segment < segments; ++segment) {
+        const std::string name = "segment" + std::to_string(segment) + ".ts";
+        parts.push_back(name);
+        if (segment == twice)
+            parts.push_back(name);
+    }
+    return parts;
+}
+
+const std::string kRecording = "-f lavfi -i testsrc2=size=320x240:rate=25 -frames:v 3500 ";
+
+const RepeatCase kRepeatCases[] = {
+    // Recorded, cut at frame 2000, recorded again from its start and appended.
+    {"restarted_recording.ts",
+     {kRecording + "-c:v libx264 -pix_fmt yuv420p -f mpegts recording.ts",
+      "-i recording.ts -c copy -frames:v 2000 -f mpegts cut.ts"},
+     {"cut.ts", "recording.ts"}},
+    // Key frames every two seconds, as HLS encoders set them, so that a segment holds several.
+    {"segment_fetched_twice.ts",
+     {kRecording + "-c:v libx264 -pix_fmt yuv420p -g 50 -f hls -hls_time 10 -hls_list_size 0 "
+                   "-hls_segment_filename segment%d.ts playlist.m3u8"},
+     SegmentsWithOneFetchedTwice(14, 6)},
+    {"restarted_recording.vob",
+     {kRecording + "-c:v mpeg2video -f vob recording.vob", "-i recording.vob -c copy -frames:v 2000 -f vob cut.vob"},
+     {"cut.vob", "recording.vob"}},
+};
+
+void PrintTo(const RepeatCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class SplitPassOfRepeat : public SplitPass, public testing::WithParamInterface<RepeatCase> {};
+
+TEST_P(SplitPassOfRepeat, GivesTheOutputsOfOneCapture)
+{
+    // A later capture's seek may land in the other copy, where it agrees with the capture before it byte for byte;
+    // whatever the split, the frames handed out are those that one capture reads from the start.
+    const RepeatCase& c = GetParam();
+    for (const std::string& command : c.commands)
+        Ffmpeg(command);
+    const fs::path video = dir_ / c.name;
+    {
+        std::ofstream out(video, std::ios::binary);
+        for (const std::string& part : c.parts)
+            out << ReadFile(dir_ / part);
+    }
+    const PassOutputs one = RunWithSetting(video, "1.333333", "1");
+    for (const std::string setting : {"", "2", "2:library", "3", "4", "4:library"})
+        ExpectSameOutputs(one, RunWithSetting(video, "1.333333", setting),
+                          std::string(c.name) + (setting.empty() ? " as split by itself" : " under " + setting));
+}
+
+INSTANTIATE_TEST_SUITE_P(RecordingsWithAStretchTwice, SplitPassOfRepeat, testing::ValuesIn(kRepeatCases),
+                         [](const testing::TestParamInfo<RepeatCase>& info) {
+                             std::string name = info.param.name;
+                             std::replace(name.begin(), name.end(), '.', '_');
+                             return name;
+                         });
 
 // The index in decode order of the last key frame that lies wholly before the byte offset; -1 where there is none.
 int LastKeyFrameBefore(const fs::path& video, long long offset)

@@ -46,7 +46,7 @@ TEST(SplitPlan, SplitFitsTheMemoryBudgetTheCoresAndTheCostOfTheJoins)
 }
 
 // Key frames at the given positions, the last one's interval running to the frame count.
-KeyFrames Keys(const std::vector<int>& positions, int frameCount)
+KeyFrames Keys(const std::vector<int>& positions, int frameCount, bool repeatsAStretch = false)
 {
     KeyFrames keys;
     keys.positions = positions;
@@ -55,16 +55,17 @@ KeyFrames Keys(const std::vector<int>& positions, int frameCount)
         keys.longestInterval = std::max(keys.longestInterval, next - positions[i]);
     }
     keys.decodedBytesPerPixel = 1.5;
+    keys.repeatsAStretch = repeatsAStretch;
     return keys;
 }
 
 // Key frames every interval frames from frame 0.
-KeyFrames EveryInterval(int interval, int frameCount)
+KeyFrames EveryInterval(int interval, int frameCount, bool repeatsAStretch = false)
 {
     std::vector<int> positions;
     for (int key = 0; key < frameCount; key += interval)
         positions.push_back(key);
-    return Keys(positions, frameCount);
+    return Keys(positions, frameCount, repeatsAStretch);
 }
 
 TEST(SplitPlan, CapturesStartPastKeyFramesWithATrialWhereItCanCompareEnoughFrames)
@@ -92,6 +93,8 @@ TEST(SplitPlan, CapturesStartPastKeyFramesWithATrialWhereItCanCompareEnoughFrame
         {"three on one decoder thread", EveryInterval(100, 3000), 3000, {3, 1, false}, 3, {1024, 1924}, 0, 0},
         {"three on the library's threads", EveryInterval(100, 3000), 3000, {3, 0, false}, 3, {924, 1924}, 0, 0},
         {"long video on 8 cores", EveryInterval(250, 30000), 30000, machine, 8, {}, 274, 64},
+        {"stretch held twice", EveryInterval(250, 30000, true), 30000, machine, 1, {}, 0, 0},
+        {"stretch held twice, split forced", EveryInterval(100, 3000, true), 3000, {3, 1, true}, 1, {}, 0, 0},
     };
     for (const Case& c : cases) {
         const SplitPlan plan = PlanSplit(c.keys, k1080p, c.frameCount, 8, c.forced);
