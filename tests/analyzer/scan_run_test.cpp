@@ -797,6 +797,19 @@ TEST_F(ScanRun, FrameCountThatOverEstimatesStillGivesTenScreenshots)
                         << run << ", frame " << redrawn[i];
                 }
             }
+
+            // A table cell shows the frame that its entry names, or stays white where that lies past the frames read.
+            TableViewState layout;
+            InitTableView(layout, 64, workingHeight);
+            const cv::Mat sheet = cv::imread(Path("table.jpg"));
+            ASSERT_EQ(sheet.size(), layout.sheet.size()) << run;
+            const int step = std::stoi(count[1]) / 100;
+            for (int cell = 0; cell < 100; ++cell) {
+                const cv::Rect picture(TableCellOrigin(layout, cell), cv::Size(layout.cellWidth, layout.cellHeight));
+                const cv::Scalar mean = cv::mean(sheet(picture));
+                EXPECT_EQ(mean[0] + mean[1] + mean[2] > 3 * 250.0, cell * step + step / 2 >= framesRead)
+                    << run << ", cell " << cell;
+            }
             fs::remove_all(dir_ / "shots");
             fs::create_directory(dir_ / "shots");
         }
