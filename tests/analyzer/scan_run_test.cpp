@@ -1,6 +1,7 @@
 // Whole runs of TarvelloScan on tiny videos that ffmpeg makes in a temporary folder.
 #include "capture_memory.h"
 #include "frame_reader.h"
+#include "main_pass.h"
 #include "number_text.h"
 #include "rgb_flow.h"
 #include "screenshot_plan.h"
@@ -1263,6 +1264,29 @@ TEST_F(SplitPass, CaptureOpenedForOneDecoderThreadDecodesOnTheReadingThread)
         EXPECT_GT(ThreadsOfThisProcess(), threads);
     }
     EXPECT_EQ(cv::norm(oneThread, libraryThreads, cv::NORM_INF), 0);
+}
+
+TEST_F(SplitPass, ErrorInsideACaptureStopsThePassInsteadOfEndingIt)
+{
+    // The plan says the frames are 16 rows taller than they are, so every capture's reading ends in an error, which
+    // must stop the pass instead of ending it as if the frames had all been read.
+    const fs::path video = MakeVideo("testsrc2=size=128x96:rate=25:duration=12", "null", kKeyFrames);
+    TableViewState table;
+    InitTableView(table, 128, 96);
+    for (const char* setting : {"1", "3", "3:library"}) {
+        setenv("TARVELLO_SCAN_SEGMENTS", setting, 1);
+        MainPass pass(video.c_str(), 300, cv::Size(128, 112));
+        pass.Start({cv::Size(128, 112), false, cv::Size(128, 112), cv::Rect(0, 0, 128, 96), {}, &table});
+        try {
+            while (pass.Next()) {
+            }
+            ADD_FAILURE() << "the pass ended without the error under " << setting;
+        } catch (const std::runtime_error& e) {
+            EXPECT_TRUE(std::string(e.what()).starts_with("The picture size changes from 128x112 to 128x96 at frame "))
+                << e.what();
+        }
+        unsetenv("TARVELLO_SCAN_SEGMENTS");
+    }
 }
 
 TEST_F(SplitPass, RunThatStopsWhileTheLaterCapturesReadStopsThemToo)
