@@ -28,6 +28,7 @@ try {
         }
     if (!keys.positions.empty())
         keys.longestInterval = std::max(keys.longestInterval, packet - keys.positions.back());
+    keys.packets = packet;
     keys.repeatsAStretch = RepeatsAStretch(keyPackets);
     return keys;
 } catch (...) {

@@ -11,10 +11,9 @@ struct KeyFrames {
     std::vector<int> positions;
     int longestInterval = 0;  // the last key frame's interval runs to the last packet
     double decodedBytesPerPixel = DecodedBytesPerPixel(-1);
+    int packets = 0;
     // Whether the stream may hold a stretch twice (RepeatsAStretch): a recording cut and recorded again from its
-    // start, a segment of a live stream fetched twice. Both copies give the same pictures, with the same time stamps
-    // where the clock restarted with them, so that frames compared across captures cannot tell which copy a seek
-    // landed in.
+    // start, a segment of a live stream fetched twice, or copies of a clip joined one after another.
     bool repeatsAStretch = false;
 };
 

@@ -59,6 +59,15 @@ std::vector<int> SegmentStarts(const KeyFrames& keys, int frameCount, int captur
     return starts;
 }
 
+// Whether the video may hold a stretch twice with the same time stamps in both copies: its key frames repeat in a
+// row, and it holds more frames than its time span, which gives the frame count, by more than a key-frame interval,
+// so that its clock went back over at least as many frames as a join compares. Copies whose time stamps go on, as
+// where a clip is joined to itself, tell one copy from the other by them.
+bool MayHoldAStretchTwice(const KeyFrames& keys, int frameCount)
+{
+    return keys.repeatsAStretch && keys.packets - frameCount > keys.longestInterval;
+}
+
 }  // namespace
 
 Split ChooseSplit(cv::Size frameSize, double decodedBytesPerPixel, int frameCount, int joinFrames, int cores)
@@ -81,7 +90,7 @@ SplitPlan PlanSplit(const KeyFrames& keys, cv::Size frameSize, int frameCount, i
     plan.checkFrames = keys.longestInterval + plan.joinFrames;
     // A capture sought into one copy of the stretch may land in the other and agree there with the capture before
     // it over a whole join; what it reads on past the stretch's end is then not what one capture reads.
-    if (keys.repeatsAStretch)
+    if (MayHoldAStretchTwice(keys, frameCount))
         return plan;
     const Split split = forced.captures > 0
                             ? forced

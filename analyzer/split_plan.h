@@ -32,5 +32,5 @@ struct SplitPlan {
 
 // The plan for a video of frameCount frames of frameSize with the given key frames, on a machine of the given
 // cores: the split that ChooseSplit gives, or the one that forced asks for where it holds captures (the test
-// setting). A video that may hold a stretch twice is read by one capture.
+// setting). A video that may hold a stretch twice with the same time stamps is read by one capture.
 SplitPlan PlanSplit(const KeyFrames& keys, cv::Size frameSize, int frameCount, int cores, const Split& forced);

@@ -999,10 +999,9 @@ const CodecCase kCodecCases[] = {
     // anywhere (it takes the rate for the average one): the trial at the first key frame shows it.
     {"variable_rate.mp4", kSlowDown, kKeyFrames + kPassthrough, CodecCase::kReadsAlone},
     // A still picture coded without loss: the frames differ in their time stamps alone, and a capture numbered
-    // wrongly would agree with the one before it in every byte. Its key frames' packets come in turn, two by two,
-    // as those of a stretch held twice: one capture reads it.
+    // wrongly agrees with the one before it in every byte.
     {"still_variable_rate.mp4", "loop=loop=-1:size=1," + kSlowDown,
-     "-qp 0 " + kKeyFrames + " -frames:v 300" + kPassthrough, CodecCase::kNoSplit},
+     "-qp 0 " + kKeyFrames + " -frames:v 300" + kPassthrough, CodecCase::kReadsAlone},
     {"200_frames.mp4", "null", kKeyFrames, CodecCase::kJoins, nullptr, 8},
     {"one_frame.mp4", "null", kKeyFrames + " -frames:v 1", CodecCase::kNoSplit},
 };
@@ -1097,10 +1096,9 @@ TEST_F(SplitPass, JoinThatComesLateHandsOutTheLaterCapturesFramesFromTheJoinOn)
 
 TEST_F(SplitPass, TransportStreamWithATimeStampJumpGivesTheOutputsOfOneCapture)
 {
-    // Two halves whose time stamps lie a minute apart; seeks by time land far from the counted frames. The second
-    // half shows other pictures, so that no stretch is held twice.
+    // Two halves whose time stamps lie a minute apart; seeks by time land far from the counted frames.
     Ffmpeg("-f lavfi -i testsrc2=size=128x96:rate=25:duration=8 -c:v libx264 -pix_fmt yuv420p -g 25 first.ts");
-    Ffmpeg("-f lavfi -i testsrc2=size=128x96:rate=25:duration=8 -vf hflip -c:v libx264 -pix_fmt yuv420p -g 25 "
+    Ffmpeg("-f lavfi -i testsrc2=size=128x96:rate=25:duration=8 -c:v libx264 -pix_fmt yuv420p -g 25 "
            "-output_ts_offset 60 second.ts");
     const fs::path video = dir_ / "jump.ts";
     std::ofstream(video, std::ios::binary) << ReadFile(dir_ / "first.ts") << ReadFile(dir_ / "second.ts");

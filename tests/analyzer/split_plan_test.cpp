@@ -45,27 +45,28 @@ TEST(SplitPlan, SplitFitsTheMemoryBudgetTheCoresAndTheCostOfTheJoins)
     }
 }
 
-// Key frames at the given positions, the last one's interval running to the frame count.
-KeyFrames Keys(const std::vector<int>& positions, int frameCount, bool repeatsAStretch = false)
+// Key frames at the given positions among the packets, the last one's interval running to the last packet.
+KeyFrames Keys(const std::vector<int>& positions, int packets, bool repeatsAStretch = false)
 {
     KeyFrames keys;
     keys.positions = positions;
     for (std::size_t i = 0; i < positions.size(); ++i) {
-        const int next = i + 1 < positions.size() ? positions[i + 1] : frameCount;
+        const int next = i + 1 < positions.size() ? positions[i + 1] : packets;
         keys.longestInterval = std::max(keys.longestInterval, next - positions[i]);
     }
     keys.decodedBytesPerPixel = 1.5;
+    keys.packets = packets;
     keys.repeatsAStretch = repeatsAStretch;
     return keys;
 }
 
-// Key frames every interval frames from frame 0.
-KeyFrames EveryInterval(int interval, int frameCount, bool repeatsAStretch = false)
+// Key frames every interval packets from the first.
+KeyFrames EveryInterval(int interval, int packets, bool repeatsAStretch = false)
 {
     std::vector<int> positions;
-    for (int key = 0; key < frameCount; key += interval)
+    for (int key = 0; key < packets; key += interval)
         positions.push_back(key);
-    return Keys(positions, frameCount, repeatsAStretch);
+    return Keys(positions, packets, repeatsAStretch);
 }
 
 TEST(SplitPlan, CapturesStartPastKeyFramesWithATrialWhereItCanCompareEnoughFrames)
@@ -93,8 +94,17 @@ TEST(SplitPlan, CapturesStartPastKeyFramesWithATrialWhereItCanCompareEnoughFrame
         {"three on one decoder thread", EveryInterval(100, 3000), 3000, {3, 1, false}, 3, {1024, 1924}, 0, 0},
         {"three on the library's threads", EveryInterval(100, 3000), 3000, {3, 0, false}, 3, {924, 1924}, 0, 0},
         {"long video on 8 cores", EveryInterval(250, 30000), 30000, machine, 8, {}, 274, 64},
-        {"stretch held twice", EveryInterval(250, 30000, true), 30000, machine, 1, {}, 0, 0},
-        {"stretch held twice, split forced", EveryInterval(100, 3000, true), 3000, {3, 1, true}, 1, {}, 0, 0},
+        // Key frames that repeat in a row and 5000 frames more than the time span holds, or 251: the clock went back
+        // over a stretch held twice, longer than a key-frame interval.
+        {"stretch held twice", EveryInterval(250, 35000, true), 30000, machine, 1, {}, 0, 0},
+        {"stretch held twice, split forced", EveryInterval(100, 3500, true), 3000, {3, 1, true}, 1, {}, 0, 0},
+        {"stretch held twice, a key-frame interval and a frame long", EveryInterval(250, 30251, true), 30000,
+         machine, 1, {}, 0, 0},
+        // Copies joined with their time stamps going on; a clock going back over other pictures.
+        {"key frames repeat, time stamps go on", EveryInterval(250, 30000, true), 30000, machine, 8, {}, 274, 64},
+        {"time stamps go back, no key frame repeats", EveryInterval(250, 35000), 30000, machine, 8, {}, 274, 64},
+        {"key frames repeat, time stamps go back over a key-frame interval", EveryInterval(250, 30250, true), 30000,
+         machine, 8, {}, 274, 64},
     };
     for (const Case& c : cases) {
         const SplitPlan plan = PlanSplit(c.keys, k1080p, c.frameCount, 8, c.forced);
