@@ -11,7 +11,7 @@ struct KeyFrames {
     std::vector<int> positions;
     int longestInterval = 0;  // the last key frame's interval runs to the last packet
     double decodedBytesPerPixel = DecodedBytesPerPixel(-1);
-    int packets = 0;
+    int packets = 0;  // of the video stream: its frames, or its fields where they are coded apart
     // Whether the stream may hold a stretch twice (RepeatsAStretch): a recording cut and recorded again from its
     // start, a segment of a live stream fetched twice, or copies of a clip joined one after another.
     bool repeatsAStretch = false;
