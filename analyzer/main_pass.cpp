@@ -1,8 +1,8 @@
 #include "main_pass.h"
 
-#include "capture_memory.h"
 #include "content_rows.h"
 #include "frame_reader.h"
+#include "key_frames.h"
 
 #include <opencv2/imgproc.hpp>
 
@@ -13,115 +13,6 @@
 
 namespace {
 
-// A segment starts this many frames after its key frame: the capture's seek goes back 16 frames from its target
-// and then to the key frame at or before, which then lies past the leading frames that a key frame of an open
-// GOP is shown after.
-constexpr int kSeekLead = 24;
-// Frames that a decoder may reorder around a key frame: the agreeing frames must hold a whole key-frame
-// interval wherever the key frames land in display order.
-constexpr int kReorderFrames = 16;
-// A split pays only where each capture reads at least this many frames, and at least this many times the
-// frames that a join reads twice.
-constexpr int kMinSegmentFrames = 1500;
-constexpr int kMinSegmentJoins = 4;
-// Besides the captures the process holds its libraries and the table view picture; the whole keeps to the budget.
-constexpr double kProcessBytes = 100 << 20;
-constexpr double kMemoryBudget = 1 << 30;
-constexpr double kLargeFrameMemoryBudget = 2.0 * (1 << 30);
-// How much faster the first capture, on the library's decoder threads, reads than one on a single thread while
-// all the captures share the cores.
-constexpr double kFirstCaptureSpeed = 1.3;
-// The frames that an early trial compares, at most, and at least: where the captures after the first decode
-// otherwise than it does, a trial capture like theirs starts at the first key frame, so that the first capture finds
-// out within its first key-frame interval whether such captures can agree with it at all.
-constexpr int kTrialFrames = 64;
-constexpr int kLeastTrialFrames = kReorderFrames + 1;
-
-// Key frames of the video stream in decode order, found from its packets alone (nothing is decoded), and the
-// decoded pictures' bytes a pixel.
-struct KeyFrames {
-    std::vector<int> positions;
-    int longestInterval = 0;  // the last key frame's interval runs to the last packet
-    double decodedBytesPerPixel = DecodedBytesPerPixel(-1);
-};
-
-// Where the packets cannot be read, no key frame is known and the pass keeps to one capture.
-KeyFrames ScanKeyFrames(const char* path) noexcept
-try {
-    KeyFrames keys;
-    cv::VideoCapture packets;
-    if (!packets.open(path, cv::CAP_FFMPEG, {cv::CAP_PROP_FORMAT, -1}))
-        return keys;
-    keys.decodedBytesPerPixel = DecodedBytesPerPixel(packets.get(cv::CAP_PROP_CODEC_PIXEL_FORMAT));
-    int packet = 0;
-    for (; packets.grab(); ++packet)
-        if (packets.get(cv::CAP_PROP_LRF_HAS_KEY_FRAME) != 0) {
-            if (!keys.positions.empty())
-                keys.longestInterval = std::max(keys.longestInterval, packet - keys.positions.back());
-            keys.positions.push_back(packet);
-        }
-    if (!keys.positions.empty())
-        keys.longestInterval = std::max(keys.longestInterval, packet - keys.positions.back());
-    return keys;
-} catch (...) {
-    return {};
-}
-
-// The frames that the captures after the first start from, each a key frame's lead past one: nearest to where
-// the captures share the frames they read once the plan is made in proportion to their speed, the first one
-// firstSpeed times as fast as the others. The first capture reads up to the join after the second one's start;
-// each later one reads from its first join's frames, which it has read meanwhile, to the next join; the last
-// one to the end.
-std::vector<int> SegmentStarts(const KeyFrames& keys, int frameCount, int captures, int joinFrames,
-                               double firstSpeed)
-{
-    std::vector<int> candidates;
-    for (int key : keys.positions)
-        if (key > 0 && key + kSeekLead < frameCount)
-            candidates.push_back(key + kSeekLead);
-    const double share = frameCount / (firstSpeed + captures - 1);
-    std::vector<int> starts;
-    for (int s = 1; s < captures; ++s) {
-        const double ideal = (firstSpeed + s - 1) * share - joinFrames;
-        // Of the candidates after the start before, the one nearest the ideal.
-        const auto after = starts.empty() ? candidates.begin()
-                                          : std::upper_bound(candidates.begin(), candidates.end(), starts.back());
-        if (after == candidates.end())
-            break;
-        auto nearest = std::lower_bound(after, candidates.end(), ideal);
-        if (nearest == candidates.end() || (nearest != after && ideal - *(nearest - 1) < *nearest - ideal))
-            --nearest;
-        starts.push_back(*nearest);
-    }
-    return starts;
-}
-
-// How the pass is split: the captures, and the decoder threads of each capture after the first (0: the library's
-// choice, one a core).
-struct Split {
-    int captures = 1;
-    int laterDecoderThreads = 0;
-    bool trial = false;  // whether the budget holds a trial capture besides
-};
-
-// The split that the machine runs fastest within the memory budget. Captures on one decoder thread each give
-// the most frames a second over all cores, but only as many as the cores keep them all busy; so where the video
-// holds a capture for every core, the first one decodes on the library's threads (it reads on alone where a join
-// fails) and the others on one thread each. Elsewhere half the cores' captures decode on the library's threads.
-// Each capture must read enough frames to pay for its join.
-Split ChooseSplit(cv::Size frameSize, double decodedBytesPerPixel, int frameCount, int joinFrames)
-{
-    const int cores = static_cast<int>(std::thread::hardware_concurrency());
-    const CaptureMemory capture = MemoryOfACapture(frameSize, decodedBytesPerPixel, cores);
-    const double budget =
-        (frameSize.area() > 1920 * 1080 ? kLargeFrameMemoryBudget : kMemoryBudget) - kProcessBytes;
-    const int paying = std::min(frameCount / kMinSegmentFrames, frameCount / (kMinSegmentJoins * joinFrames));
-    const int oneThread = 1 + static_cast<int>((budget - capture.libraryThreads) / capture.oneThread);
-    if (cores > 1 && std::min(paying, oneThread) >= cores)
-        return {cores, 1, oneThread > cores};
-    return {std::max(1, std::min({cores / 2, paying, static_cast<int>(budget / capture.libraryThreads)})), 0};
-}
-
 // The test setting that asks for a split of N captures on any video and reports the joins on standard error:
 // "N" splits as the longest videos are split, the captures after the first on one decoder thread each; "N:library"
 // as the shorter ones, every capture on the library's decoder threads. No captures where it is not set.
@@ -130,7 +21,8 @@ Split ForcedSplit()
     const char* forced = std::getenv("TARVELLO_SCAN_SEGMENTS");
     if (!forced)
         return {0, 0};
-    return {std::max(1, std::atoi(forced)), std::string_view(forced).ends_with(":library") ? 0 : 1};
+    const int decoderThreads = std::string_view(forced).ends_with(":library") ? 0 : 1;
+    return {std::max(1, std::atoi(forced)), decoderThreads, decoderThreads == 1};
 }
 
 }  // namespace
@@ -192,48 +84,36 @@ MainPass::MainPass(const char* path, int frameCount, cv::Size frameSize) : path_
 {
     const Split forced = ForcedSplit();
     forcedSplit_ = forced.captures > 0;
+    const int cores = static_cast<int>(std::thread::hardware_concurrency());
 
     // The first capture opens at once; the key frames that the others start from are sought meanwhile, where the
     // video could be split even with the shortest joins. The least that a decoder holds counts here: the pixel
     // format is known once the key frames are sought.
     segments_.push_back(std::make_unique<Segment>(0, 0, 0));
     threads_.emplace_back(&MainPass::Read, this, std::ref(*segments_.front()));
-    if (forced.captures > 1 || ChooseSplit(frameSize, 1.5, frameCount, 1).captures > 1) {
+    if (forced.captures > 1 || ChooseSplit(frameSize, 1.5, frameCount, 1, cores).captures > 1) {
         launched_ = false;
-        launcher_ = std::thread(&MainPass::StartLaterCaptures, this, frameSize, forced.captures,
-                                forced.laterDecoderThreads);
+        launcher_ = std::thread(&MainPass::StartLaterCaptures, this, frameSize, forced, cores);
     }
 }
 
 // Finds the key frames and starts a capture from each start chosen among them.
-void MainPass::StartLaterCaptures(cv::Size frameSize, int forcedCaptures, int forcedDecoderThreads)
+void MainPass::StartLaterCaptures(cv::Size frameSize, Split forced, int cores)
 {
     const KeyFrames keys = ScanKeyFrames(path_);
     {
         const std::lock_guard lock(mutex_);
         if (!stopping_) {
-            joinFrames_ = keys.longestInterval + kReorderFrames + 1;
-            // Broken frames up to the next key frame where a seek lands off one, then the agreeing frames.
-            checkFrames_ = keys.longestInterval + joinFrames_;
+            const SplitPlan plan = PlanSplit(keys, frameSize, frameCount_, cores, forced);
+            joinFrames_ = plan.joinFrames;
+            checkFrames_ = plan.checkFrames;
             rule_.SetBounds(joinFrames_, checkFrames_);
-            const Split split =
-                forcedCaptures > 0 ? Split{forcedCaptures, forcedDecoderThreads, forcedDecoderThreads == 1}
-                                   : ChooseSplit(frameSize, keys.decodedBytesPerPixel, frameCount_, joinFrames_);
-            const double firstSpeed = split.laterDecoderThreads == 1 ? kFirstCaptureSpeed : 1.0;
-            const std::vector<int> starts =
-                SegmentStarts(keys, frameCount_, split.captures, joinFrames_, firstSpeed);
-            // The trial ends before the first capture reaches the next start, which its joins then compare from,
-            // and like a join it passes over broken frames where the seek lands off a key frame.
-            if (split.trial && !starts.empty() && keys.positions.size() > 1) {
-                const int trialStart = keys.positions[1] + kSeekLead;
-                const int trialFrames = std::min({kTrialFrames, joinFrames_, starts.front() - trialStart});
-                if (trialFrames >= kLeastTrialFrames) {
-                    trialFrames_ = trialFrames;
-                    AddCapture(trialStart, split.laterDecoderThreads, true);
-                }
+            if (plan.trialFrames > 0) {
+                trialFrames_ = plan.trialFrames;
+                AddCapture(plan.trialStart, plan.laterDecoderThreads, true);
             }
-            for (const int start : starts)
-                AddCapture(start, split.laterDecoderThreads, false);
+            for (const int start : plan.starts)
+                AddCapture(start, plan.laterDecoderThreads, false);
         }
         launched_ = true;
     }

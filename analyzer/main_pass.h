@@ -3,6 +3,7 @@
 #include "join_rule.h"
 #include "rgb_flow.h"
 #include "screenshot_plan.h"
+#include "split_plan.h"
 #include "stage_clock.h"
 #include "table_view.h"
 #include "vh_record.h"
@@ -75,6 +76,9 @@ private:
 // - A dropped segment's outputs are cleared and it adds no more; nothing of it is ever handed out.
 // - The pass ends where the current segment's reading ends without a join: at a read that fails, at the frame
 //   count, or at its error, which Next rethrows after the frames before it.
+// - A video whose packets show that it may hold a stretch twice with the same time stamps (a recording cut and
+//   recorded again from its start) is read by one capture: a capture sought into one copy may land in the other,
+//   agree there with the capture before it, frames and time stamps alike, and read on where one capture does not.
 // - The reading threads decode, digest and work their frames without the lock; the outputs, the rule and the
 //   state of the pass change only under mutex_, and every such change that another thread may wait for is
 //   followed by a notification of changed_.
@@ -101,7 +105,7 @@ public:
 private:
     struct Segment;
 
-    void StartLaterCaptures(cv::Size frameSize, int forcedCaptures, int forcedDecoderThreads);
+    void StartLaterCaptures(cv::Size frameSize, Split forced, int cores);
     void AddCapture(int start, int decoderThreads, bool trial);
     void Read(Segment& segment);
     void ReadFrames(Segment& segment, StageClock& clock);

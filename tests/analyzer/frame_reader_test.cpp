@@ -74,18 +74,28 @@ TEST(FrameReader, FailedReadEndsThePassAfterTheFramesRead)
 
 TEST(FrameReader, FrameOfAnotherSizeStopsThePassWithAMessage)
 {
-    std::vector<cv::Size> sizes(6, kSize);
-    sizes[4] = cv::Size(10, 6);
-    ScriptedCapture capture(sizes);
-    FrameReader reader(capture, 0, 6, kSize);
-    for (int i = 0; i < 4; ++i)
-        ASSERT_NE(reader.Next(), nullptr);
-    try {
-        reader.Next();
-        FAIL() << "no error for the larger frame";
-    } catch (const std::runtime_error& e) {
-        EXPECT_STREQ(e.what(),
-                     "The picture size changes from 8x6 to 10x6 at frame 4: the video cannot be worked in one piece!");
+    struct Case {
+        cv::Size size;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{10, 6}, "The picture size changes from 8x6 to 10x6 at frame 4: the video cannot be worked in one piece!"},
+        {{8, 7}, "The picture size changes from 8x6 to 8x7 at frame 4: the video cannot be worked in one piece!"},
+        {{6, 8}, "The picture size changes from 8x6 to 6x8 at frame 4: the video cannot be worked in one piece!"},
+    };
+    for (const Case& c : cases) {
+        std::vector<cv::Size> sizes(6, kSize);
+        sizes[4] = c.size;
+        ScriptedCapture capture(sizes);
+        FrameReader reader(capture, 0, 6, kSize);
+        for (int i = 0; i < 4; ++i)
+            ASSERT_NE(reader.Next(), nullptr);
+        try {
+            reader.Next();
+            ADD_FAILURE() << "no error for the frame of " << c.size;
+        } catch (const std::runtime_error& e) {
+            EXPECT_STREQ(e.what(), c.message);
+        }
     }
 }
 

@@ -198,6 +198,15 @@ Capture Off(int start, int shift)
     return {start, shift, {}, 0, {}};
 }
 
+// The frames from first up to last.
+std::set<int> Frames(int first, int last)
+{
+    std::set<int> frames;
+    for (int frame = first; frame <= last; ++frame)
+        frames.insert(frame);
+    return frames;
+}
+
 TEST(JoinRule, ScriptedSequencesHandOutEveryFrameOnceFromTheSegmentsJoined)
 {
     struct Case {
@@ -260,6 +269,12 @@ TEST(JoinRule, ScriptedSequencesHandOutEveryFrameOnceFromTheSegmentsJoined)
          {Moving(100)},
          {Untimed(0, 0, EveryOther(30, 59)), Untimed(30, 0, EveryOther(31, 59))},
          "0 drops 1 at 50; 0: 0-99 thrown away 0"},
+        // A frame that differs starts the proof over: the still pictures after it, which the first capture gives no
+        // time stamp, cannot show that the two number them alike, whatever the frames before it showed.
+        {"mismatch_leaves_no_proof_for_the_run_after_it",
+         {Moving(36) + std::string(64, 's')},
+         {{0, 0, {}, 0, Frames(36, 99)}, From(30, {35})},
+         "0 drops 1 at 50; 0: 0-99 thrown away 0"},
         {"successor_that_ends_first",
          {Moving(100)},
          {From(0), From(30, {}, 36)},
@@ -308,6 +323,31 @@ TEST(JoinRule, ComparisonWaitsForTheSuccessorsFrame)
     EXPECT_EQ(rule.Compare(0, 10, frame).step, JoinRule::Step::kReadOn);
     // Waiting changes nothing: the next frame still needs its pair.
     EXPECT_EQ(rule.Compare(0, 11, FrameDigest{{1, 2}, 440}).step, JoinRule::Step::kWait);
+}
+
+TEST(JoinRule, SegmentDroppedWhileItWaitsComparesNoFurther)
+{
+    JoinRule rule;
+    rule.SetBounds(2, 4);
+    const std::size_t second = rule.AddSegment(10);
+    const std::size_t third = rule.AddSegment(20);
+    // The second and the third capture number their frames three off alike: they agree with each other, never with
+    // the first.
+    const auto frame = [](int number, int shift) {
+        return FrameDigest{{static_cast<std::uint64_t>(number + shift), 0}, (number + shift) * 40.0};
+    };
+    for (int number = 10; number < 14; ++number)
+        rule.AddDigest(second, number, frame(number, 3));
+    EXPECT_EQ(rule.Compare(second, 20, frame(20, 3)).step, JoinRule::Step::kWait);
+    for (int number = 10; number < 14; ++number)
+        ASSERT_EQ(rule.Compare(0, number, frame(number, 0)).step, JoinRule::Step::kReadOn);
+    EXPECT_EQ(rule.Compare(0, 14, frame(14, 0)).step, JoinRule::Step::kDroppedSuccessor);
+    // The frames that the second waited for come; asked again, it ends without a comparison.
+    for (int number = 20; number < 22; ++number)
+        rule.AddDigest(third, number, frame(number, 3));
+    for (int number = 20; number < 22; ++number)
+        EXPECT_EQ(rule.Compare(second, number, frame(number, 3)).step, JoinRule::Step::kDropped) << number;
+    EXPECT_FALSE(rule.Dropped(third));
 }
 
 TEST(JoinRule, TrialThatAgreesLeavesTheJoinsToTheLaterSegmentsAndOneThatNeverAgreesLeavesTheFirstAlone)

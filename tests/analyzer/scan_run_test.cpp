@@ -1,6 +1,7 @@
 // Whole runs of TarvelloScan on tiny videos that ffmpeg makes in a temporary folder.
 #include "capture_memory.h"
 #include "frame_reader.h"
+#include "main_pass.h"
 #include "number_text.h"
 #include "rgb_flow.h"
 #include "screenshot_plan.h"
@@ -843,6 +844,19 @@ TEST_F(ScanRun, FrameCountThatOverEstimatesStillGivesTenScreenshots)
                         << run << ", frame " << redrawn[i];
                 }
             }
+
+            // A table cell shows the frame that its entry names, or stays white where that lies past the frames read.
+            TableViewState layout;
+            InitTableView(layout, 64, workingHeight);
+            const cv::Mat sheet = cv::imread(Path("table.jpg"));
+            ASSERT_EQ(sheet.size(), layout.sheet.size()) << run;
+            const int step = std::stoi(count[1]) / 100;
+            for (int cell = 0; cell < 100; ++cell) {
+                const cv::Rect picture(TableCellOrigin(layout, cell), cv::Size(layout.cellWidth, layout.cellHeight));
+                const cv::Scalar mean = cv::mean(sheet(picture));
+                EXPECT_EQ(mean[0] + mean[1] + mean[2] > 3 * 250.0, cell * step + step / 2 >= framesRead)
+                    << run << ", cell " << cell;
+            }
             fs::remove_all(dir_ / "shots");
             fs::create_directory(dir_ / "shots");
         }
@@ -909,10 +923,18 @@ protected:
     PassOutputs RunWithCaptures(const fs::path& video, const std::string& ratio, int captures,
                                 bool libraryThreads = false)
     {
-        const fs::path folder = dir_ / ("captures_" + std::to_string(captures));
+        return RunWithSetting(video, ratio, std::to_string(captures) + (libraryThreads ? ":library" : ""));
+    }
+
+    // A run with the test setting at the given value, or without it (the split that the machine chooses) where
+    // the value is empty.
+    PassOutputs RunWithSetting(const fs::path& video, const std::string& ratio, const std::string& setting)
+    {
+        const fs::path folder = dir_ / ("captures_" + setting);
         fs::create_directories(folder / "shots");
         const auto in = [&](const char* name) { return (folder / name).string(); };
-        setenv("TARVELLO_SCAN_SEGMENTS", (std::to_string(captures) + (libraryThreads ? ":library" : "")).c_str(), 1);
+        if (!setting.empty())
+            setenv("TARVELLO_SCAN_SEGMENTS", setting.c_str(), 1);
         const RunResult result = Run({video.string(), ratio, in("data.rgb"), in("hashes.dat"), in("shots"), "ss",
                                       in("table.jpg"), in("info.dat")});
         unsetenv("TARVELLO_SCAN_SEGMENTS");
@@ -936,7 +958,13 @@ protected:
     {
         const PassOutputs one = RunWithCaptures(video, ratio, 1);
         const PassOutputs split = RunWithCaptures(video, ratio, captures, libraryThreads);
-        const std::string name = video.filename().string();
+        ExpectSameOutputs(one, split, video.filename().string());
+        return split.joins;
+    }
+
+    // Every output of the run over several captures is that of the run over one.
+    static void ExpectSameOutputs(const PassOutputs& one, const PassOutputs& split, const std::string& name)
+    {
         EXPECT_EQ(one.joins, "") << name;
         EXPECT_EQ(split.code, one.code) << name;
         EXPECT_EQ(split.out, one.out) << name;
@@ -947,7 +975,6 @@ protected:
         }
         for (const auto& [file, bytes] : split.files)
             EXPECT_EQ(one.files.count(file), 1u) << name << ": " << file << " only with several captures";
-        return split.joins;
     }
 
     // ffmpeg on the arguments, in the test's folder.
@@ -1124,6 +1151,78 @@ TEST_F(SplitPass, TransportStreamWithATimeStampJumpGivesTheOutputsOfOneCapture)
     ExpectOutputsOfOneCapture(video, 3);
 }
 
+// A recording that holds a stretch twice, with the same pictures and the same time stamps in both copies, as people
+// make them: ffmpeg's commands in the test's folder, then the parts appended one after another.
+struct RepeatCase {
+    const char* name;
+    std::vector<std::string> commands;
+    std::vector<std::string> parts;
+};
+
+// The segments of an HLS capture, ten seconds each, in order, with one of them fetched twice.
+std::vector<std::string> SegmentsWithOneFetchedTwice(int segments, int twice)
+{
+    std::vector<std::string> parts;
+    for (int segment = 0; segment < segments; ++segment) {
+        const std::string name = "segment" + std::to_string(segment) + ".ts";
+        parts.push_back(name);
+        if (segment == twice)
+            parts.push_back(name);
+    }
+    return parts;
+}
+
+const std::string kRecording = "-f lavfi -i testsrc2=size=320x240:rate=25 -frames:v 3500 ";
+
+const RepeatCase kRepeatCases[] = {
+    // Recorded, cut at frame 2000, recorded again from its start and appended.
+    {"restarted_recording.ts",
+     {kRecording + "-c:v libx264 -pix_fmt yuv420p -f mpegts recording.ts",
+      "-i recording.ts -c copy -frames:v 2000 -f mpegts cut.ts"},
+     {"cut.ts", "recording.ts"}},
+    // Key frames every two seconds, as HLS encoders set them, so that a segment holds several.
+    {"segment_fetched_twice.ts",
+     {kRecording + "-c:v libx264 -pix_fmt yuv420p -g 50 -f hls -hls_time 10 -hls_list_size 0 "
+                   "-hls_segment_filename segment%d.ts playlist.m3u8"},
+     SegmentsWithOneFetchedTwice(14, 6)},
+    {"restarted_recording.vob",
+     {kRecording + "-c:v mpeg2video -f vob recording.vob", "-i recording.vob -c copy -frames:v 2000 -f vob cut.vob"},
+     {"cut.vob", "recording.vob"}},
+};
+
+void PrintTo(const RepeatCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class SplitPassOfRepeat : public SplitPass, public testing::WithParamInterface<RepeatCase> {};
+
+TEST_P(SplitPassOfRepeat, GivesTheOutputsOfOneCapture)
+{
+    // A later capture's seek may land in the other copy, where it agrees with the capture before it byte for byte;
+    // whatever the split, the frames handed out are those that one capture reads from the start.
+    const RepeatCase& c = GetParam();
+    for (const std::string& command : c.commands)
+        Ffmpeg(command);
+    const fs::path video = dir_ / c.name;
+    {
+        std::ofstream out(video, std::ios::binary);
+        for (const std::string& part : c.parts)
+            out << ReadFile(dir_ / part);
+    }
+    const PassOutputs one = RunWithSetting(video, "1.333333", "1");
+    for (const std::string setting : {"", "2", "2:library", "3", "4", "4:library"})
+        ExpectSameOutputs(one, RunWithSetting(video, "1.333333", setting),
+                          std::string(c.name) + (setting.empty() ? " as split by itself" : " under " + setting));
+}
+
+INSTANTIATE_TEST_SUITE_P(RecordingsWithAStretchTwice, SplitPassOfRepeat, testing::ValuesIn(kRepeatCases),
+                         [](const testing::TestParamInfo<RepeatCase>& info) {
+                             std::string name = info.param.name;
+                             std::replace(name.begin(), name.end(), '.', '_');
+                             return name;
+                         });
+
 // The index in decode order of the last key frame that lies wholly before the byte offset; -1 where there is none.
 int LastKeyFrameBefore(const fs::path& video, long long offset)
 {
@@ -1209,6 +1308,29 @@ TEST_F(SplitPass, CaptureOpenedForOneDecoderThreadDecodesOnTheReadingThread)
         EXPECT_GT(ThreadsOfThisProcess(), threads);
     }
     EXPECT_EQ(cv::norm(oneThread, libraryThreads, cv::NORM_INF), 0);
+}
+
+TEST_F(SplitPass, ErrorInsideACaptureStopsThePassInsteadOfEndingIt)
+{
+    // The plan says the frames are 16 rows taller than they are, so every capture's reading ends in an error, which
+    // must stop the pass instead of ending it as if the frames had all been read.
+    const fs::path video = MakeVideo("testsrc2=size=128x96:rate=25:duration=12", "null", kKeyFrames);
+    TableViewState table;
+    InitTableView(table, 128, 96);
+    for (const char* setting : {"1", "3", "3:library"}) {
+        setenv("TARVELLO_SCAN_SEGMENTS", setting, 1);
+        MainPass pass(video.c_str(), 300, cv::Size(128, 112));
+        pass.Start({cv::Size(128, 112), false, cv::Size(128, 112), cv::Rect(0, 0, 128, 96), {}, &table});
+        try {
+            while (pass.Next()) {
+            }
+            ADD_FAILURE() << "the pass ended without the error under " << setting;
+        } catch (const std::runtime_error& e) {
+            EXPECT_TRUE(std::string(e.what()).starts_with("The picture size changes from 128x112 to 128x96 at frame "))
+                << e.what();
+        }
+        unsetenv("TARVELLO_SCAN_SEGMENTS");
+    }
 }
 
 TEST_F(SplitPass, RunThatStopsWhileTheLaterCapturesReadStopsThemToo)
