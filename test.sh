@@ -10,20 +10,6 @@ scripts/setup.sh
 cd build
 export QT_QPA_PLATFORM=offscreen
 ctest --output-on-failure --parallel "$(nproc)" --timeout 600
-
-mapfile -t programs < test-programs.txt
-failed=()
-for program in "${programs[@]}"; do
-  name=$(basename "$program")
-  seed=$((RANDOM % 99999 + 1))
-  echo "Running $name whole, shuffled with seed $seed"
-  timeout 1800 "$program" --gtest_shuffle --gtest_random_seed="$seed" --gtest_brief=1 </dev/null ||
-    failed+=("$name (seed $seed)")
-done
-if ((${#failed[@]})); then
-  printf 'Failed when run whole: %s\n' "${failed[@]}"
-  exit 1
-fi
-echo "Every test program passed whole and shuffled."
 cd ..
+scripts/shuffled-tests.sh
 scripts/sanitizer-tests.sh
