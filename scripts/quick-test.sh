@@ -9,5 +9,5 @@ cd "$(dirname "$0")/.."
 [ -f build/build.ninja ] || cmake -S . -B build -G Ninja
 cmake --build build --parallel "$(nproc)"
 cd build
-# No test takes a minute on its own; five end one that hangs long before it holds up the run.
+# The longest test takes well under a minute; one that hangs is ended after five.
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)" --timeout 300 ${1:+--tests-regex "$1"}
