@@ -29,18 +29,15 @@ asan_targets=(analyzer_run_tests analyzer_unit_tests)
 # The analyzer's filter also takes the join bookkeeping's unit tests (JoinRule*).
 analyzer_threads='*SplitPass*:*DataFile*:FrameReader*:JoinRule*'
 runs=(
-  "build-tsan analyzer_run_tests $analyzer_threads 4"
-  "build-asan analyzer_run_tests * 4"
+  "build-tsan analyzer_run_tests $analyzer_threads 6"
   "build-tsan client_add_windows ClientProcess* 1"
+  "build-asan analyzer_run_tests * 8"
   "build-tsan client_entry_tests * 1"
   "build-tsan analyzer_unit_tests $analyzer_threads 1"
   "build-tsan client_add_runners *WorkFolder*:*Lock* 1"
   "build-tsan platform_tests *Lock*:ReplaceFile*:IniFile*:RunProgram* 1"
   "build-asan analyzer_unit_tests * 1"
 )
-# At most this many test processes at once: each analyzer run decodes on several threads, and the split pass
-# must not starve.
-slots=$(( $(nproc) / 2 > 2 ? $(nproc) / 2 : 2 ))
 
 build() {
   local tree=$1 sanitizer=$2
@@ -49,53 +46,29 @@ build() {
   { cmake -S . -B "$tree" -G Ninja -DTARVELLO_SANITIZE="$sanitizer" &&
     cmake --build "$tree" --parallel "$(nproc)" --target "$@"; } >"$tree/sanitizer-build.log" 2>&1 ||
     { cat "$tree/sanitizer-build.log"; return 1; }
-}
-
-echo "Building under ThreadSanitizer into build-tsan/ and under AddressSanitizer into build-asan/"
-build build-tsan thread "${tsan_targets[@]}" &
-tsan_build=$!
-build build-asan address "${asan_targets[@]}" &
-asan_build=$!
-built=true
-wait "$tsan_build" || built=false
-wait "$asan_build" || built=false
-$built || exit 1
-for tree in build-tsan build-asan; do
   if grep -q "warning:" "$tree/sanitizer-build.log"; then
     echo "Warnings in $tree:"
     grep -A4 "warning:" "$tree/sanitizer-build.log"
   fi
-done
-
-declare -A job_name=() job_log=()
-failed=()
-finish_one() {
-  local pid
-  wait -n -p pid "${!job_name[@]}" && status=0 || status=$?
-  if ((status != 0)); then
-    echo "FAILED (exit code $status): ${job_name[$pid]}"
-    tail -n 150 "${job_log[$pid]}"
-    failed+=("${job_name[$pid]}")
-  fi
-  unset "job_name[$pid]" "job_log[$pid]"
 }
 
+# One tree after the other, each on every core (both at once, on half the cores each, took as long).
+echo "Building under ThreadSanitizer into build-tsan/, then under AddressSanitizer into build-asan/"
+build build-tsan thread "${tsan_targets[@]}"
+build build-asan address "${asan_targets[@]}"
+
+source scripts/jobs.sh
+# A run keeps less than a core busy on average, as it waits for the programs it starts: as many runs as cores.
+job_slots=$(nproc)
 for run in "${runs[@]}"; do
   read -r tree program filter shards <<<"$run"
   mkdir -p "$tree/sanitizer-logs"
   for ((shard = 0; shard < shards; ++shard)); do
-    while ((${#job_name[@]} >= slots)); do finish_one; done
-    log=$tree/sanitizer-logs/$program.$shard.log
-    GTEST_TOTAL_SHARDS=$shards GTEST_SHARD_INDEX=$shard timeout 1200 "$tree/bin/$program" \
-      --gtest_filter="$filter" --gtest_brief=1 </dev/null >"$log" 2>&1 &
-    job_name[$!]="$tree/bin/$program --gtest_filter='$filter' (shard $((shard + 1)) of $shards, log $log)"
-    job_log[$!]=$log
+    start_job "$tree/bin/$program --gtest_filter='$filter' (shard $((shard + 1)) of $shards)" \
+      "$tree/sanitizer-logs/$program.$shard.log" \
+      env GTEST_TOTAL_SHARDS="$shards" GTEST_SHARD_INDEX="$shard" \
+      timeout 1200 "$tree/bin/$program" --gtest_filter="$filter" --gtest_brief=1
   done
 done
-while ((${#job_name[@]})); do finish_one; done
-
-if ((${#failed[@]})); then
-  printf 'Failed under a sanitizer: %s\n' "${failed[@]}"
-  exit 1
-fi
+finish_jobs
 echo "Every sanitizer run passed."

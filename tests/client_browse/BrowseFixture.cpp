@@ -27,7 +27,7 @@ public:
         Password = "secret";
         DialogRecorder startupDialogs;
         CreateForms();
-        pumpEvents(std::chrono::milliseconds(1300));  // the start-up timers fire once, a second in
+        fireStartupTimers();  // as a second in: the list of the start-up account, once
     }
     void TearDown() override
     {

@@ -14,6 +14,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTimer>
 
 #include "BrowseFixture.h"
 #include "ClientState.h"
@@ -208,7 +209,7 @@ TEST_F(RecordForm, AFirstLineOtherThanOkFillsNothingAndFetchesNoPicture)
         server().script("view.php", c.reply);
         VIEW_ID = 999999;
         Form8->FormShow();
-        pumpEvents(std::chrono::milliseconds(150));
+        fireTimer(*Form8->Timer1);  // a picture fetch wrongly started would be sent now
         if (c.message)
             EXPECT_EQ(dialogs.messages, std::vector<std::string>{c.message});
         else
@@ -296,7 +297,7 @@ TEST_F(RecordForm, ARecordReplyOverTheTextBoundFailsTheLoad)
     server().script("view.php", huge);
     VIEW_ID = 42;
     Form8->FormShow();
-    pumpEvents(std::chrono::milliseconds(150));
+    fireTimer(*Form8->Timer1);  // a picture fetch wrongly started would be sent now
     EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Сервер недоступен!\n Попробуйте повторить запрос чуть позже!"});
     EXPECT_EQ(value(1), "Прежняя запись");
     EXPECT_EQ(Form8->ShownId(), id);
@@ -327,7 +328,7 @@ TEST_F(RecordForm, TwoLoadsInARowFetchThePictureOnce)
     EXPECT_EQ(requestsTo("view.php").size(), 2u);
     EXPECT_TRUE(requestsTo("get_image.php").empty());  // only once the loads have returned
     waitForPicture();
-    pumpEvents(std::chrono::milliseconds(150));
+    fireTimer(*Form8->Timer1);  // a picture fetch wrongly started would be sent now
     const auto pictures = requestsTo("get_image.php");
     ASSERT_EQ(pictures.size(), 1u);
     std::vector<std::string> names;

@@ -22,7 +22,7 @@ void createWindows()
     CreateForms();
     // The main window's start-up is tested by restarting its timer; the other windows' timers run out here.
     Form1->Timer1->stop();
-    pumpEvents(std::chrono::milliseconds(1500));
+    fireStartupTimers();
 }
 
 }  // namespace

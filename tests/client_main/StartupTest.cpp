@@ -83,7 +83,7 @@ TEST_F(StartupTest, AStoredAccountLoadsTheListAboutASecondInWithoutAPrompt)
     pumpEvents(std::chrono::milliseconds(500));
     EXPECT_TRUE(catalogue().requests().empty()) << "requested before the second was up";
     ASSERT_TRUE(waitUntil([&] { return !requestsTo("list.php").empty(); }));
-    pumpEvents(std::chrono::milliseconds(200));
+    fireTimer(*Form1->Timer1);  // a start-up timer left running would ask again
     EXPECT_EQ(requestsTo("list.php").size(), 1u);
     EXPECT_TRUE(dialogs.messages.empty());
     EXPECT_EQ(Form1->StringGrid1->Cells(2, 1), UnicodeString("Сохранённая"));

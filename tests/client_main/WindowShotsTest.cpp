@@ -25,7 +25,7 @@ TEST(WindowShots, EveryWindowIsSavedWithoutARequest)
     ASSERT_TRUE(folder.isValid());
 
     EXPECT_TRUE(SaveWindowShots(QDir(folder.path())));
-    pumpEvents(std::chrono::milliseconds(1200));  // the windows' own start-up timers too
+    fireStartupTimers();  // the windows' own start-up timers send nothing either
     EXPECT_TRUE(server.requests().empty());
     for (const char* name : {"Form1", "Form2", "AboutBox", "Form3", "Form5", "Form7", "Form1Scrolled", "Form7Scrolled", "Form8",
                              "DeleteQuestion", "OpenDialog", "AboutBoxFigures"})

@@ -87,6 +87,22 @@ void pumpEvents(std::chrono::milliseconds duration)
     waitUntil([] { return false; }, duration);
 }
 
+void fireTimer(QTimer& timer)
+{
+    if (!timer.isActive())
+        return;
+    // The signal is private to QTimer; its meta-object delivers it as the timer's own expiry would.
+    if (!QMetaObject::invokeMethod(&timer, "timeout"))
+        ADD_FAILURE() << "the timer cannot be fired";
+    QApplication::processEvents();
+}
+
+void fireStartupTimers()
+{
+    fireTimer(*Form1->Timer1);
+    fireTimer(*Form3->Timer1);
+}
+
 namespace {
 
 void sendMouse(QWidget& target, QEvent::Type type, const QPoint& at)

@@ -45,6 +45,16 @@ bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds time
 // Runs the event loop for about `duration`.
 void pumpEvents(std::chrono::milliseconds duration);
 
+class QTimer;
+
+// Fires `timer` now when it is running, as if its interval had just passed, and handles the events that its
+// handler posted: a test need not wait out the interval. A timer that is not running is left alone.
+void fireTimer(QTimer& timer);
+
+// Fires the windows' start-up timers that still run (the main window's, then the add-video form's), in the order
+// in which they would run out a second after the windows were made.
+void fireStartupTimers();
+
 class QPoint;
 class QWidget;
 
