@@ -53,11 +53,11 @@ FrameOutput FrameStages::Work(const cv::Mat& read, int frame, StageClock& clock)
     clock.Lap(StageClock::kSave);
     // Read in order, the pass fills a cell at the first frame that the list names; with cell frames that never
     // decrease that is the cell of the frame's first entry.
-    const std::vector<int>& cells = plan_.table->cellFrames;
+    const std::vector<int>& cells = plan_.table.cellFrames;
     const auto cell = std::lower_bound(cells.begin(), cells.end(), frame);
     if (cell != cells.end() && *cell == frame) {
         output.cell = static_cast<int>(cell - cells.begin());
-        output.cellPicture = TableViewCellPicture(*plan_.table, content);
+        output.cellPicture = TableViewCellPicture(plan_.table, content);
     }
     clock.Lap(StageClock::kTable);
     return output;

@@ -27,7 +27,7 @@ struct MainPassPlan {
     cv::Size workingSize;
     cv::Rect content;  // inside the working frame
     ScreenshotFrames screenshots{};
-    const TableViewState* table = nullptr;  // cell frames (nondecreasing) and cell size
+    TableViewLayout table;  // cell frames (nondecreasing) and cell size
 };
 
 // What the stages make of one frame: its two records, and where the frame is due for them, its content kept
@@ -91,8 +91,7 @@ public:
     MainPass(const MainPass&) = delete;
     MainPass& operator=(const MainPass&) = delete;
 
-    // Gives the captures the plan for the stages; then the frames come. What the plan points to must outlive
-    // the pass.
+    // Gives the captures the plan for the stages; then the frames come.
     void Start(const MainPassPlan& plan);
 
     // The output of the next frame, valid until the following call; nullptr at the end of the pass. Rethrows
