@@ -80,7 +80,8 @@ struct MainPass::Segment {
     std::exception_ptr error;         // what ended the reading, after the frames in outputs
 };
 
-MainPass::MainPass(const char* path, int frameCount, cv::Size frameSize) : path_(path), frameCount_(frameCount)
+MainPass::MainPass(std::string path, int frameCount, cv::Size frameSize)
+    : path_(std::move(path)), frameCount_(frameCount)
 {
     const Split forced = ForcedSplit();
     forcedSplit_ = forced.captures > 0;
@@ -100,7 +101,7 @@ MainPass::MainPass(const char* path, int frameCount, cv::Size frameSize) : path_
 // Finds the key frames and starts a capture from each start chosen among them.
 void MainPass::StartLaterCaptures(cv::Size frameSize, Split forced, int cores)
 {
-    const KeyFrames keys = ScanKeyFrames(path_);
+    const KeyFrames keys = ScanKeyFrames(path_.c_str());
     {
         const std::lock_guard lock(mutex_);
         if (!stopping_) {
@@ -206,7 +207,7 @@ void MainPass::Read(Segment& segment)
 void MainPass::ReadFrames(Segment& segment, StageClock& clock)
 {
     // A capture that does not open, or whose seek fails, reads no frame.
-    if (OpenVideo(segment.capture, path_, segment.decoderThreads) && segment.start > 0)
+    if (OpenVideo(segment.capture, path_.c_str(), segment.decoderThreads) && segment.start > 0)
         segment.capture.set(cv::CAP_PROP_POS_FRAMES, segment.start);
     int frame = segment.start;
     // Up to a whole join's frames past a later segment's start, the capture before it hands out the frames. A

@@ -17,6 +17,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -85,7 +86,7 @@ private:
 class MainPass {
 public:
     // Starts the captures on the video, whose frames are about frameSize (the memory budget counts it).
-    MainPass(const char* path, int frameCount, cv::Size frameSize);
+    MainPass(std::string path, int frameCount, cv::Size frameSize);
     // Stops every capture and waits for them.
     ~MainPass();
     MainPass(const MainPass&) = delete;
@@ -112,7 +113,7 @@ private:
     bool JoinSuccessor(Segment& segment, int frame, const FrameDigest& digest, std::unique_lock<std::mutex>& lock);
     void Report(const char* event, std::size_t segment, int frame) const;
 
-    const char* path_;
+    const std::string path_;
     const int frameCount_;
     // Set by the test setting: the joins are reported, and the first capture reads only once the others have
     // started, so that they join where they would on an idle machine.
