@@ -64,15 +64,20 @@ FrameOutput FrameStages::Work(const cv::Mat& read, int frame, StageClock& clock)
 }
 
 struct MainPass::Segment {
-    Segment(std::size_t number_, int first, int threads, bool isTrial = false)
-        : number(number_), start(first), decoderThreads(threads), trial(isTrial)
+    // Segment 0: it reads from the first frame and works every frame it reads.
+    Segment() = default;
+    // A later segment, or a trial, made once the join bounds are known.
+    Segment(std::size_t number_, int first, int threads, int comparedOnlyUntil, bool isTrial)
+        : number(number_), start(first), decoderThreads(threads), comparedUntil(comparedOnlyUntil), trial(isTrial)
     {
     }
 
-    const std::size_t number;  // in the join rule
-    const int start;           // the frame that the capture is sought to
-    const int decoderThreads;  // of its capture; 0 for the library's choice
-    const bool trial;          // only compared with the first capture, never handing out a frame
+    const std::size_t number = 0;  // in the join rule
+    const int start = 0;           // the frame that the capture is sought to
+    const int decoderThreads = 0;  // of its capture; 0 for the library's choice
+    // The frames from start up to this one are only compared: the capture before hands them out.
+    const int comparedUntil = 0;
+    const bool trial = false;  // only compared with the first capture, never handing out a frame
     cv::VideoCapture capture;  // its reading thread's alone
 
     // Guarded by mutex_:
@@ -90,7 +95,7 @@ MainPass::MainPass(std::string path, int frameCount, cv::Size frameSize)
     // The first capture opens at once; the key frames that the others start from are sought meanwhile, where the
     // video could be split even with the shortest joins. The least that a decoder holds counts here: the pixel
     // format is known once the key frames are sought.
-    segments_.push_back(std::make_unique<Segment>(0, 0, 0));
+    segments_.push_back(std::make_unique<Segment>());
     threads_.emplace_back(&MainPass::Read, this, std::ref(*segments_.front()));
     if (forced.captures > 1 || ChooseSplit(frameSize, 1.5, frameCount, 1, cores).captures > 1) {
         launched_ = false;
@@ -106,25 +111,27 @@ void MainPass::StartLaterCaptures(cv::Size frameSize, Split forced, int cores)
         const std::lock_guard lock(mutex_);
         if (!stopping_) {
             const SplitPlan plan = PlanSplit(keys, frameSize, frameCount_, cores, forced);
-            joinFrames_ = plan.joinFrames;
-            checkFrames_ = plan.checkFrames;
-            rule_.SetBounds(joinFrames_, checkFrames_);
-            if (plan.trialFrames > 0) {
-                trialFrames_ = plan.trialFrames;
-                AddCapture(plan.trialStart, plan.laterDecoderThreads, true);
-            }
+            rule_.SetBounds(plan.joinFrames, plan.checkFrames);
+            // Up to a whole join's frames past a later segment's start, the capture before it hands out the
+            // frames. A trial's frames are all compared before they would be.
+            if (plan.trialFrames > 0)
+                AddCapture(rule_.AddTrial(plan.trialStart, plan.trialFrames), plan.laterDecoderThreads,
+                           plan.checkFrames);
             for (const int start : plan.starts)
-                AddCapture(start, plan.laterDecoderThreads, false);
+                AddCapture(rule_.AddSegment(start), plan.laterDecoderThreads, plan.joinFrames);
         }
         launched_ = true;
     }
     changed_.notify_all();
 }
 
-void MainPass::AddCapture(int start, int decoderThreads, bool trial)
+// Starts the capture of a segment that the rule has just added, whose first comparedFrames frames are only
+// compared.
+void MainPass::AddCapture(std::size_t number, int decoderThreads, int comparedFrames)
 {
-    const std::size_t number = trial ? rule_.AddTrial(start, trialFrames_) : rule_.AddSegment(start);
-    segments_.push_back(std::make_unique<Segment>(number, start, decoderThreads, trial));
+    const int start = rule_.Start(number);
+    segments_.push_back(std::make_unique<Segment>(number, start, decoderThreads,
+                                                  std::min(start + comparedFrames, frameCount_), rule_.Trial(number)));
     threads_.emplace_back(&MainPass::Read, this, std::ref(*segments_.back()));
 }
 
@@ -210,12 +217,7 @@ void MainPass::ReadFrames(Segment& segment, StageClock& clock)
     if (OpenVideo(segment.capture, path_.c_str(), segment.decoderThreads) && segment.start > 0)
         segment.capture.set(cv::CAP_PROP_POS_FRAMES, segment.start);
     int frame = segment.start;
-    // Up to a whole join's frames past a later segment's start, the capture before it hands out the frames. A
-    // trial's frames are all compared before they would be.
-    const int handedOutFrom = segment.start == 0 ? 0
-                              : segment.trial            ? std::min(segment.start + checkFrames_, frameCount_)
-                                                 : std::min(segment.start + joinFrames_, frameCount_);
-    for (cv::Mat read; frame < handedOutFrom; ++frame) {
+    for (cv::Mat read; frame < segment.comparedUntil; ++frame) {
         if (!segment.capture.read(read))
             return;
         bool compared = false;

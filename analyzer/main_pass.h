@@ -106,7 +106,7 @@ private:
     struct Segment;
 
     void StartLaterCaptures(cv::Size frameSize, Split forced, int cores);
-    void AddCapture(int start, int decoderThreads, bool trial);
+    void AddCapture(std::size_t number, int decoderThreads, int comparedFrames);
     void Read(Segment& segment);
     void ReadFrames(Segment& segment, StageClock& clock);
     bool Deliver(Segment& segment, int frame, FrameOutput* output, bool compared, const FrameDigest& digest);
@@ -122,14 +122,10 @@ private:
     std::mutex mutex_;
     std::condition_variable changed_;
     // Guarded by mutex_: the segments and what they hold, the rule, the plan, the stop, the stage times, and
-    // the reading threads that the launcher adds. Set once before the later captures start, the join, check and
-    // trial frames are read by their reading threads without it.
+    // the reading threads that the launcher adds.
     std::vector<std::unique_ptr<Segment>> segments_;  // in frame order, numbered as in the rule
     JoinRule rule_;
     std::optional<MainPassPlan> plan_;
-    int joinFrames_ = 0;    // agreeing frames that join two segments
-    int checkFrames_ = 0;   // the frames of a segment's start that may join it
-    int trialFrames_ = 0;   // agreeing frames that pass a trial
     bool launched_ = true;  // the captures after the first have all started, or none will
     bool stopping_ = false;
     StageClock clock_;
