@@ -2,6 +2,7 @@
 
 #include "content_rows.h"
 #include "frame_reader.h"
+#include "join_steps.h"
 #include "key_frames.h"
 
 #include <opencv2/imgproc.hpp>
@@ -168,26 +169,21 @@ StageClock MainPass::Finish()
 const FrameOutput* MainPass::Next()
 {
     std::unique_lock lock(mutex_);
+    const auto outputsOf = [this](std::size_t segment) -> std::deque<FrameOutput>& {
+        return segments_[segment]->outputs;
+    };
     for (;;) {
-        Segment& segment = *segments_[rule_.Current()];
-        if (!segment.outputs.empty()) {
-            FrameOutput& output = segment.outputs.front();
-            if (rule_.HandsOut(output.frame)) {
-                output_ = std::move(output);
-                segment.outputs.pop_front();
-                return &output_;
-            }
-            segment.outputs.pop_front();
-            continue;
-        }
-        if (rule_.HandOver())
-            continue;
-        if (rule_.Ended(segment.number)) {
-            if (segment.error)
-                std::rethrow_exception(segment.error);
+        switch (HandOutNext(rule_, outputsOf, output_)) {
+        case HandOutStep::kFrame:
+            return &output_;
+        case HandOutStep::kEnd:
+            if (const std::exception_ptr error = segments_[rule_.Current()]->error)
+                std::rethrow_exception(error);
             return nullptr;
+        case HandOutStep::kWait:
+            changed_.wait(lock);
+            break;
         }
-        changed_.wait(lock);
     }
 }
 
@@ -295,29 +291,16 @@ bool MainPass::Deliver(Segment& segment, int frame, FrameOutput* output, bool co
 bool MainPass::JoinSuccessor(Segment& segment, int frame, const FrameDigest& digest,
                              std::unique_lock<std::mutex>& lock)
 {
-    for (;;) {
-        if (stopping_)
-            return true;
-        const JoinRule::Answer answer = rule_.Compare(segment.number, frame, digest);
+    const auto changed = [&](const JoinRule::Answer& answer) {
         switch (answer.step) {
-        case JoinRule::Step::kReadOn:
-            return false;
-        case JoinRule::Step::kWait:
-            changed_.wait(lock);
-            break;
         case JoinRule::Step::kJoined:
             Report("joined at frame", answer.other, rule_.JoinedAt(segment.number));
-            changed_.notify_all();
-            return true;
+            break;
         case JoinRule::Step::kDroppedSuccessor:
             segments_[answer.other]->outputs.clear();
             // A trial whose reading failed tells nothing.
             if (!rule_.Trial(answer.other))
                 Report("dropped at frame", answer.other, frame);
-            changed_.notify_all();
-            break;
-        case JoinRule::Step::kTrialAgreed:
-            changed_.notify_all();
             break;
         case JoinRule::Step::kAlone:
             // The others end now; this capture reads the video at the speed of one.
@@ -325,10 +308,23 @@ bool MainPass::JoinSuccessor(Segment& segment, int frame, const FrameDigest& dig
                 if (other.get() != &segment)
                     other->outputs.clear();
             Report("disagrees: one capture reads on from frame", answer.other, frame);
-            changed_.notify_all();
-            return false;
-        case JoinRule::Step::kDropped:
+            break;
+        default:
+            break;
+        }
+        changed_.notify_all();
+    };
+    for (;;) {
+        if (stopping_)
             return true;
+        switch (CompareWithSuccessor(rule_, segment.number, frame, digest, changed)) {
+        case JoinStep::kReadOn:
+            return false;
+        case JoinStep::kStop:
+            return true;
+        case JoinStep::kWait:
+            changed_.wait(lock);
+            break;
         }
     }
 }

@@ -61,7 +61,8 @@ private:
 // is a segment whose results count only once the capture before it has read on past its start until both
 // gave the same frames (equal bytes, equal time stamps) over a whole key-frame interval. Where that does not
 // happen within a bound, the earlier capture reads on alone and the later one's work is dropped. JoinRule
-// decides all of that; the pass runs the captures and keeps their outputs.
+// decides all of that; the pass runs the captures, keeps their outputs and acts on the rule's answers through the
+// steps of join_steps.h.
 // The frames of a segment that the capture before it hands out are only compared, which needs no plan: the
 // captures after the first read them while the plan is being made. On the longest videos the captures after the
 // first decode on one thread each, which gets the most frames a second out of all the cores; a short trial capture
