@@ -322,7 +322,7 @@ int RunScan(int argc, char** argv)
 
     // Main pass: every frame once, in stream order, through the same stages, from a capture opened afresh (a
     // seek back to the first frame lands elsewhere in some containers, transport streams among them). A capture
-    // that does not open reads no frame, which stops the run below.
+    // that does not open reads no frame, which stops the run below. The samples' capture has done its work.
     capture.release();
     ProgressLine progress(stdout);
     TableViewState table;
@@ -358,7 +358,6 @@ int RunScan(int argc, char** argv)
                            samples.frameSize);
 
     SavePicture(args.tableViewPicture, table.sheet);
-    capture.release();
     // The RGB data file last: once it holds records, so does the hashes file.
     hashesFile.Finish();
     rgbFile.Finish();
