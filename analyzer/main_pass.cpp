@@ -2,6 +2,7 @@
 
 #include "content_rows.h"
 #include "frame_reader.h"
+#include "join_steps.h"
 #include "key_frames.h"
 
 #include <opencv2/imgproc.hpp>
@@ -53,26 +54,31 @@ FrameOutput FrameStages::Work(const cv::Mat& read, int frame, StageClock& clock)
     clock.Lap(StageClock::kSave);
     // Read in order, the pass fills a cell at the first frame that the list names; with cell frames that never
     // decrease that is the cell of the frame's first entry.
-    const std::vector<int>& cells = plan_.table->cellFrames;
+    const std::vector<int>& cells = plan_.table.cellFrames;
     const auto cell = std::lower_bound(cells.begin(), cells.end(), frame);
     if (cell != cells.end() && *cell == frame) {
         output.cell = static_cast<int>(cell - cells.begin());
-        output.cellPicture = TableViewCellPicture(*plan_.table, content);
+        output.cellPicture = TableViewCellPicture(plan_.table, content);
     }
     clock.Lap(StageClock::kTable);
     return output;
 }
 
 struct MainPass::Segment {
-    Segment(std::size_t number_, int first, int threads, bool isTrial = false)
-        : number(number_), start(first), decoderThreads(threads), trial(isTrial)
+    // Segment 0: it reads from the first frame and works every frame it reads.
+    Segment() = default;
+    // A later segment, or a trial, made once the join bounds are known.
+    Segment(std::size_t number_, int first, int threads, int comparedOnlyUntil, bool isTrial)
+        : number(number_), start(first), decoderThreads(threads), comparedUntil(comparedOnlyUntil), trial(isTrial)
     {
     }
 
-    const std::size_t number;  // in the join rule
-    const int start;           // the frame that the capture is sought to
-    const int decoderThreads;  // of its capture; 0 for the library's choice
-    const bool trial;          // only compared with the first capture, never handing out a frame
+    const std::size_t number = 0;  // in the join rule
+    const int start = 0;           // the frame that the capture is sought to
+    const int decoderThreads = 0;  // of its capture; 0 for the library's choice
+    // The frames from start up to this one are only compared: the capture before hands them out.
+    const int comparedUntil = 0;
+    const bool trial = false;  // only compared with the first capture, never handing out a frame
     cv::VideoCapture capture;  // its reading thread's alone
 
     // Guarded by mutex_:
@@ -80,7 +86,8 @@ struct MainPass::Segment {
     std::exception_ptr error;         // what ended the reading, after the frames in outputs
 };
 
-MainPass::MainPass(const char* path, int frameCount, cv::Size frameSize) : path_(path), frameCount_(frameCount)
+MainPass::MainPass(std::string path, int frameCount, cv::Size frameSize)
+    : path_(std::move(path)), frameCount_(frameCount)
 {
     const Split forced = ForcedSplit();
     forcedSplit_ = forced.captures > 0;
@@ -89,7 +96,7 @@ MainPass::MainPass(const char* path, int frameCount, cv::Size frameSize) : path_
     // The first capture opens at once; the key frames that the others start from are sought meanwhile, where the
     // video could be split even with the shortest joins. The least that a decoder holds counts here: the pixel
     // format is known once the key frames are sought.
-    segments_.push_back(std::make_unique<Segment>(0, 0, 0));
+    segments_.push_back(std::make_unique<Segment>());
     threads_.emplace_back(&MainPass::Read, this, std::ref(*segments_.front()));
     if (forced.captures > 1 || ChooseSplit(frameSize, 1.5, frameCount, 1, cores).captures > 1) {
         launched_ = false;
@@ -100,30 +107,32 @@ MainPass::MainPass(const char* path, int frameCount, cv::Size frameSize) : path_
 // Finds the key frames and starts a capture from each start chosen among them.
 void MainPass::StartLaterCaptures(cv::Size frameSize, Split forced, int cores)
 {
-    const KeyFrames keys = ScanKeyFrames(path_);
+    const KeyFrames keys = ScanKeyFrames(path_.c_str());
     {
         const std::lock_guard lock(mutex_);
         if (!stopping_) {
             const SplitPlan plan = PlanSplit(keys, frameSize, frameCount_, cores, forced);
-            joinFrames_ = plan.joinFrames;
-            checkFrames_ = plan.checkFrames;
-            rule_.SetBounds(joinFrames_, checkFrames_);
-            if (plan.trialFrames > 0) {
-                trialFrames_ = plan.trialFrames;
-                AddCapture(plan.trialStart, plan.laterDecoderThreads, true);
-            }
+            rule_.SetBounds(plan.joinFrames, plan.checkFrames);
+            // Up to a whole join's frames past a later segment's start, the capture before it hands out the
+            // frames. A trial's frames are all compared before they would be.
+            if (plan.trialFrames > 0)
+                AddCapture(rule_.AddTrial(plan.trialStart, plan.trialFrames), plan.laterDecoderThreads,
+                           plan.checkFrames);
             for (const int start : plan.starts)
-                AddCapture(start, plan.laterDecoderThreads, false);
+                AddCapture(rule_.AddSegment(start), plan.laterDecoderThreads, plan.joinFrames);
         }
         launched_ = true;
     }
     changed_.notify_all();
 }
 
-void MainPass::AddCapture(int start, int decoderThreads, bool trial)
+// Starts the capture of a segment that the rule has just added, whose first comparedFrames frames are only
+// compared.
+void MainPass::AddCapture(std::size_t number, int decoderThreads, int comparedFrames)
 {
-    const std::size_t number = trial ? rule_.AddTrial(start, trialFrames_) : rule_.AddSegment(start);
-    segments_.push_back(std::make_unique<Segment>(number, start, decoderThreads, trial));
+    const int start = rule_.Start(number);
+    segments_.push_back(std::make_unique<Segment>(number, start, decoderThreads,
+                                                  std::min(start + comparedFrames, frameCount_), rule_.Trial(number)));
     threads_.emplace_back(&MainPass::Read, this, std::ref(*segments_.back()));
 }
 
@@ -160,26 +169,21 @@ StageClock MainPass::Finish()
 const FrameOutput* MainPass::Next()
 {
     std::unique_lock lock(mutex_);
+    const auto outputsOf = [this](std::size_t segment) -> std::deque<FrameOutput>& {
+        return segments_[segment]->outputs;
+    };
     for (;;) {
-        Segment& segment = *segments_[rule_.Current()];
-        if (!segment.outputs.empty()) {
-            FrameOutput& output = segment.outputs.front();
-            if (rule_.HandsOut(output.frame)) {
-                output_ = std::move(output);
-                segment.outputs.pop_front();
-                return &output_;
-            }
-            segment.outputs.pop_front();
-            continue;
-        }
-        if (rule_.HandOver())
-            continue;
-        if (rule_.Ended(segment.number)) {
-            if (segment.error)
-                std::rethrow_exception(segment.error);
+        switch (HandOutNext(rule_, outputsOf, output_)) {
+        case HandOutStep::kFrame:
+            return &output_;
+        case HandOutStep::kEnd:
+            if (const std::exception_ptr error = segments_[rule_.Current()]->error)
+                std::rethrow_exception(error);
             return nullptr;
+        case HandOutStep::kWait:
+            changed_.wait(lock);
+            break;
         }
-        changed_.wait(lock);
     }
 }
 
@@ -206,15 +210,10 @@ void MainPass::Read(Segment& segment)
 void MainPass::ReadFrames(Segment& segment, StageClock& clock)
 {
     // A capture that does not open, or whose seek fails, reads no frame.
-    if (OpenVideo(segment.capture, path_, segment.decoderThreads) && segment.start > 0)
+    if (OpenVideo(segment.capture, path_.c_str(), segment.decoderThreads) && segment.start > 0)
         segment.capture.set(cv::CAP_PROP_POS_FRAMES, segment.start);
     int frame = segment.start;
-    // Up to a whole join's frames past a later segment's start, the capture before it hands out the frames. A
-    // trial's frames are all compared before they would be.
-    const int handedOutFrom = segment.start == 0 ? 0
-                              : segment.trial            ? std::min(segment.start + checkFrames_, frameCount_)
-                                                 : std::min(segment.start + joinFrames_, frameCount_);
-    for (cv::Mat read; frame < handedOutFrom; ++frame) {
+    for (cv::Mat read; frame < segment.comparedUntil; ++frame) {
         if (!segment.capture.read(read))
             return;
         bool compared = false;
@@ -292,29 +291,16 @@ bool MainPass::Deliver(Segment& segment, int frame, FrameOutput* output, bool co
 bool MainPass::JoinSuccessor(Segment& segment, int frame, const FrameDigest& digest,
                              std::unique_lock<std::mutex>& lock)
 {
-    for (;;) {
-        if (stopping_)
-            return true;
-        const JoinRule::Answer answer = rule_.Compare(segment.number, frame, digest);
+    const auto changed = [&](const JoinRule::Answer& answer) {
         switch (answer.step) {
-        case JoinRule::Step::kReadOn:
-            return false;
-        case JoinRule::Step::kWait:
-            changed_.wait(lock);
-            break;
         case JoinRule::Step::kJoined:
             Report("joined at frame", answer.other, rule_.JoinedAt(segment.number));
-            changed_.notify_all();
-            return true;
+            break;
         case JoinRule::Step::kDroppedSuccessor:
             segments_[answer.other]->outputs.clear();
             // A trial whose reading failed tells nothing.
             if (!rule_.Trial(answer.other))
                 Report("dropped at frame", answer.other, frame);
-            changed_.notify_all();
-            break;
-        case JoinRule::Step::kTrialAgreed:
-            changed_.notify_all();
             break;
         case JoinRule::Step::kAlone:
             // The others end now; this capture reads the video at the speed of one.
@@ -322,10 +308,23 @@ bool MainPass::JoinSuccessor(Segment& segment, int frame, const FrameDigest& dig
                 if (other.get() != &segment)
                     other->outputs.clear();
             Report("disagrees: one capture reads on from frame", answer.other, frame);
-            changed_.notify_all();
-            return false;
-        case JoinRule::Step::kDropped:
+            break;
+        default:
+            break;
+        }
+        changed_.notify_all();
+    };
+    for (;;) {
+        if (stopping_)
             return true;
+        switch (CompareWithSuccessor(rule_, segment.number, frame, digest, changed)) {
+        case JoinStep::kReadOn:
+            return false;
+        case JoinStep::kStop:
+            return true;
+        case JoinStep::kWait:
+            changed_.wait(lock);
+            break;
         }
     }
 }

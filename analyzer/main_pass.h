@@ -17,6 +17,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -27,7 +28,7 @@ struct MainPassPlan {
     cv::Size workingSize;
     cv::Rect content;  // inside the working frame
     ScreenshotFrames screenshots{};
-    const TableViewState* table = nullptr;  // cell frames (nondecreasing) and cell size
+    TableViewLayout table;  // cell frames (nondecreasing) and cell size
 };
 
 // What the stages make of one frame: its two records, and where the frame is due for them, its content kept
@@ -60,7 +61,8 @@ private:
 // is a segment whose results count only once the capture before it has read on past its start until both
 // gave the same frames (equal bytes, equal time stamps) over a whole key-frame interval. Where that does not
 // happen within a bound, the earlier capture reads on alone and the later one's work is dropped. JoinRule
-// decides all of that; the pass runs the captures and keeps their outputs.
+// decides all of that; the pass runs the captures, keeps their outputs and acts on the rule's answers through the
+// steps of join_steps.h.
 // The frames of a segment that the capture before it hands out are only compared, which needs no plan: the
 // captures after the first read them while the plan is being made. On the longest videos the captures after the
 // first decode on one thread each, which gets the most frames a second out of all the cores; a short trial capture
@@ -85,14 +87,13 @@ private:
 class MainPass {
 public:
     // Starts the captures on the video, whose frames are about frameSize (the memory budget counts it).
-    MainPass(const char* path, int frameCount, cv::Size frameSize);
+    MainPass(std::string path, int frameCount, cv::Size frameSize);
     // Stops every capture and waits for them.
     ~MainPass();
     MainPass(const MainPass&) = delete;
     MainPass& operator=(const MainPass&) = delete;
 
-    // Gives the captures the plan for the stages; then the frames come. What the plan points to must outlive
-    // the pass.
+    // Gives the captures the plan for the stages; then the frames come.
     void Start(const MainPassPlan& plan);
 
     // The output of the next frame, valid until the following call; nullptr at the end of the pass. Rethrows
@@ -106,14 +107,14 @@ private:
     struct Segment;
 
     void StartLaterCaptures(cv::Size frameSize, Split forced, int cores);
-    void AddCapture(int start, int decoderThreads, bool trial);
+    void AddCapture(std::size_t number, int decoderThreads, int comparedFrames);
     void Read(Segment& segment);
     void ReadFrames(Segment& segment, StageClock& clock);
     bool Deliver(Segment& segment, int frame, FrameOutput* output, bool compared, const FrameDigest& digest);
     bool JoinSuccessor(Segment& segment, int frame, const FrameDigest& digest, std::unique_lock<std::mutex>& lock);
     void Report(const char* event, std::size_t segment, int frame) const;
 
-    const char* path_;
+    const std::string path_;
     const int frameCount_;
     // Set by the test setting: the joins are reported, and the first capture reads only once the others have
     // started, so that they join where they would on an idle machine.
@@ -122,14 +123,10 @@ private:
     std::mutex mutex_;
     std::condition_variable changed_;
     // Guarded by mutex_: the segments and what they hold, the rule, the plan, the stop, the stage times, and
-    // the reading threads that the launcher adds. Set once before the later captures start, the join, check and
-    // trial frames are read by their reading threads without it.
+    // the reading threads that the launcher adds.
     std::vector<std::unique_ptr<Segment>> segments_;  // in frame order, numbered as in the rule
     JoinRule rule_;
     std::optional<MainPassPlan> plan_;
-    int joinFrames_ = 0;    // agreeing frames that join two segments
-    int checkFrames_ = 0;   // the frames of a segment's start that may join it
-    int trialFrames_ = 0;   // agreeing frames that pass a trial
     bool launched_ = true;  // the captures after the first have all started, or none will
     bool stopping_ = false;
     StageClock clock_;

@@ -259,9 +259,10 @@ void SaveRedrawnScreenshots(const Arguments& args, const std::vector<int>& frame
 void PlanTableCells(TableViewState& table, const VideoProbe& probe)
 {
     table.frameRate = probe.frameRate;
-    const int step = probe.frameCount / static_cast<int>(table.cellFrames.size());
-    for (std::size_t cell = 0; cell < table.cellFrames.size(); ++cell)
-        table.cellFrames[cell] = static_cast<int>(cell) * step + step / 2;
+    std::vector<int>& cellFrames = table.layout.cellFrames;
+    const int step = probe.frameCount / static_cast<int>(cellFrames.size());
+    for (std::size_t cell = 0; cell < cellFrames.size(); ++cell)
+        cellFrames[cell] = static_cast<int>(cell) * step + step / 2;
     table.nextCell = 0;
 }
 
@@ -321,18 +322,19 @@ int RunScan(int argc, char** argv)
 
     // Main pass: every frame once, in stream order, through the same stages, from a capture opened afresh (a
     // seek back to the first frame lands elsewhere in some containers, transport streams among them). A capture
-    // that does not open reads no frame, which stops the run below.
+    // that does not open reads no frame, which stops the run below. The samples' capture has done its work.
     capture.release();
     ProgressLine progress(stdout);
-    InitTableView(tableView, contentRect.width, contentRect.height);
-    PlanTableCells(tableView, probe);
+    TableViewState table;
+    InitTableView(table, contentRect.width, contentRect.height);
+    PlanTableCells(table, probe);
     RGBFlowState rgbFlow{rgbFile.Records(), {}};
     VHWriter hashWriter{{}, hashesFile.Records()};
     StageClock clock;
 
     // Every frame must have the size of the samples that the content rectangle was measured on. The stages run
     // on the pass's reading threads; here the outputs reach the files and pictures in frame order.
-    pass.Start({samples.frameSize, corrected, working.size(), contentRect, screenshots.frames, &tableView});
+    pass.Start({samples.frameSize, corrected, working.size(), contentRect, screenshots.frames, table.layout});
     int j = 0;
     for (; const FrameOutput* frame = pass.Next(); ++j) {
         clock.Start();
@@ -344,7 +346,7 @@ int RunScan(int argc, char** argv)
             SaveScreenshots(args, screenshots.frames, j, probe.frameRate, frame->shot);
         clock.Lap(StageClock::kSave);
         if (frame->cell >= 0)
-            PlaceTableViewCell(tableView, frame->cell, frame->cellPicture, j);
+            DrawTableViewCell(table, frame->cell, frame->cellPicture, j);
         clock.Lap(StageClock::kTable);
         progress.Tick(j, probe.frameCount);
     }
@@ -355,8 +357,7 @@ int RunScan(int argc, char** argv)
     SaveRedrawnScreenshots(args, RedrawUnreadScreenshots(screenshots, j), probe, aspect, contentRect,
                            samples.frameSize);
 
-    SavePicture(args.tableViewPicture, tableView.sheet);
-    capture.release();
+    SavePicture(args.tableViewPicture, table.sheet);
     // The RGB data file last: once it holds records, so does the hashes file.
     hashesFile.Finish();
     rgbFile.Finish();

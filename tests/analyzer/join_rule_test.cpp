@@ -1,7 +1,10 @@
 #include "join_rule.h"
 
+#include "join_steps.h"
+
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -35,9 +38,15 @@ struct Reading {
     bool done = false;
 };
 
-// Runs the captures against the rule, one frame of each in turn, the last capture first, as far as the rule lets
-// each read; then hands out the frames as the pass does. Gives what happened: the joins and drops in the order
-// they came, then the frames each segment handed out, and the frames thrown away at hand-overs.
+// What a segment read that the pass would hand out.
+struct Output {
+    int frame = 0;
+};
+
+// Runs the captures through the main pass's steps, one frame of each in turn, the last capture first, as far as
+// the steps let each read; then hands out the frames through the pass's hand-out. Gives what happened: the joins
+// and drops in the order they came, then the frames each segment handed out, and the frames thrown away at
+// hand-overs.
 std::string Play(const Video& video, int joinFrames, int checkFrames, const std::vector<Capture>& captures)
 {
     const int length = static_cast<int>(video.pictures.size());
@@ -64,7 +73,7 @@ std::string Play(const Video& video, int joinFrames, int checkFrames, const std:
     std::string events;
     // What each segment read that the pass would hand out: all of the first one's frames, a later one's from a
     // whole join past its start.
-    std::vector<std::vector<int>> outputs(readings.size());
+    std::vector<std::deque<Output>> outputs(readings.size());
     for (bool moved = true; moved;) {
         moved = false;
         for (auto r = readings.rbegin(); r != readings.rend(); ++r) {
@@ -82,37 +91,30 @@ std::string Play(const Video& video, int joinFrames, int checkFrames, const std:
             if (!reading.fed) {
                 rule.AddDigest(reading.number, frame, digest);
                 if (reading.number == 0 || frame >= reading.capture.start + joinFrames)
-                    outputs[reading.number].push_back(frame);
+                    outputs[reading.number].push_back({frame});
                 reading.fed = true;
             }
-            bool readOn = true;
-            while (rule.Compares(reading.number, frame)) {
-                const JoinRule::Answer answer = rule.Compare(reading.number, frame, digest);
-                const std::string who = std::to_string(reading.number) + " ";
-                if (answer.step == JoinRule::Step::kWait) {
-                    if (!reading.waited)
-                        events += who + "waits at " + std::to_string(frame) + "; ";
-                    reading.waited = true;
-                    readOn = false;
-                    break;
-                }
-                if (answer.step == JoinRule::Step::kReadOn)
-                    break;
-                if (answer.step == JoinRule::Step::kDroppedSuccessor) {
+            const std::string who = std::to_string(reading.number) + " ";
+            const auto changed = [&](const JoinRule::Answer& answer) {
+                if (answer.step == JoinRule::Step::kDroppedSuccessor)
                     events += who + "drops " + std::to_string(answer.other) + " at " + std::to_string(frame) + "; ";
-                    moved = true;
-                    continue;
-                }
                 if (answer.step == JoinRule::Step::kJoined)
                     events += who + "joins " + std::to_string(answer.other) + " at " +
                               std::to_string(rule.JoinedAt(reading.number)) + "; ";
+                moved = true;
+            };
+            const JoinStep step = rule.Compares(reading.number, frame)
+                                      ? CompareWithSuccessor(rule, reading.number, frame, digest, changed)
+                                      : JoinStep::kReadOn;
+            if (step == JoinStep::kWait) {
+                if (!reading.waited)
+                    events += who + "waits at " + std::to_string(frame) + "; ";
+                reading.waited = true;
+            } else if (step == JoinStep::kStop) {
                 reading.done = true;
                 rule.End(reading.number);
-                readOn = false;
                 moved = true;
-                break;
-            }
-            if (readOn) {
+            } else {
                 ++reading.next;
                 reading.fed = false;
                 reading.waited = false;
@@ -121,36 +123,34 @@ std::string Play(const Video& video, int joinFrames, int checkFrames, const std:
         }
     }
 
-    // Handing out: each segment's frames in order, as long as the rule takes them, in runs of frames that
-    // follow each other.
+    // Handing out, in runs of frames that follow each other, until no frame is due; what the hand-out took and
+    // did not hand out was thrown away.
     struct Run {
         std::size_t segment;
         int first;
         int last;
     };
     std::vector<Run> runs;
-    int thrownAway = 0;
-    std::vector<std::size_t> taken(outputs.size(), 0);
-    for (;;) {
+    std::size_t read = 0;
+    for (const std::deque<Output>& segment : outputs)
+        read += segment.size();
+    const auto outputsOf = [&](std::size_t segment) -> std::deque<Output>& { return outputs[segment]; };
+    std::size_t handedOut = 0;
+    for (Output output; HandOutNext(rule, outputsOf, output) == HandOutStep::kFrame; ++handedOut) {
         const std::size_t current = rule.Current();
-        if (taken[current] < outputs[current].size()) {
-            const int frame = outputs[current][taken[current]++];
-            if (!rule.HandsOut(frame))
-                ++thrownAway;
-            else if (!runs.empty() && runs.back().segment == current && runs.back().last + 1 == frame)
-                runs.back().last = frame;
-            else
-                runs.push_back({current, frame, frame});
-            continue;
-        }
-        if (!rule.HandOver())
-            break;
+        if (!runs.empty() && runs.back().segment == current && runs.back().last + 1 == output.frame)
+            runs.back().last = output.frame;
+        else
+            runs.push_back({current, output.frame, output.frame});
     }
-    std::string handedOut;
+    std::size_t left = 0;
+    for (const std::deque<Output>& segment : outputs)
+        left += segment.size();
+    const std::size_t thrownAway = read - handedOut - left;
+    std::string played = events;
     for (const Run& run : runs)
-        handedOut +=
-            std::to_string(run.segment) + ": " + std::to_string(run.first) + "-" + std::to_string(run.last) + " ";
-    return events + handedOut + "thrown away " + std::to_string(thrownAway);
+        played += std::to_string(run.segment) + ": " + std::to_string(run.first) + "-" + std::to_string(run.last) + " ";
+    return played + "thrown away " + std::to_string(thrownAway);
 }
 
 // A picture that changes every frame, over the 26 letters.
@@ -280,6 +280,12 @@ TEST(JoinRule, ScriptedSequencesHandOutEveryFrameOnceFromTheSegmentsJoined)
          {From(0), From(30, {}, 36)},
          "0 drops 1 at 36; 0: 0-99 thrown away 0"},
         {"join_bound_reached", {Moving(100)}, {From(0), Off(30, 3)}, "0 drops 1 at 50; 0: 0-99 thrown away 0"},
+        // The second segment ends before the first can compare frame 36 with it; the first drops it and compares the
+        // same frame with the third at once, which joins it over frames 36 to 45.
+        {"frame_that_drops_a_successor_is_compared_with_the_one_after_it",
+         {Moving(100)},
+         {From(0), From(30, {}, 36), From(34)},
+         "0 drops 1 at 36; 0 joins 2 at 46; 0: 0-45 2: 46-99 thrown away 2"},
         // The second segment is numbered off and never agrees; the first drops it and joins the third. The second
         // reaches the bound with the third too, but is not sure to count itself (nothing joined it), and waits until
         // it is dropped.

@@ -846,10 +846,11 @@ TEST_F(ScanRun, FrameCountThatOverEstimatesStillGivesTenScreenshots)
             }
 
             // A table cell shows the frame that its entry names, or stays white where that lies past the frames read.
-            TableViewState layout;
-            InitTableView(layout, 64, workingHeight);
+            TableViewState table;
+            InitTableView(table, 64, workingHeight);
+            const TableViewLayout& layout = table.layout;
             const cv::Mat sheet = cv::imread(Path("table.jpg"));
-            ASSERT_EQ(sheet.size(), layout.sheet.size()) << run;
+            ASSERT_EQ(sheet.size(), table.sheet.size()) << run;
             const int step = std::stoi(count[1]) / 100;
             for (int cell = 0; cell < 100; ++cell) {
                 const cv::Rect picture(TableCellOrigin(layout, cell), cv::Size(layout.cellWidth, layout.cellHeight));
@@ -888,13 +889,14 @@ TEST_F(ScanRun, TableCellsShowTheMiddleFrameOfEachStepWithItsTime)
         state->frameRate = 25;
     }
     for (int cell = 0; cell < 100; ++cell) {
-        PlaceTableViewCell(expected, cell, TableViewCellPicture(expected, middleFrames[cell]), middles[cell]);
-        PlaceTableViewCell(startFrame, cell, TableViewCellPicture(startFrame, startFrames[cell]), starts[cell]);
-        PlaceTableViewCell(startLabel, cell, TableViewCellPicture(startLabel, middleFrames[cell]), starts[cell]);
+        DrawTableViewCell(expected, cell, TableViewCellPicture(expected.layout, middleFrames[cell]), middles[cell]);
+        DrawTableViewCell(startFrame, cell, TableViewCellPicture(startFrame.layout, startFrames[cell]), starts[cell]);
+        DrawTableViewCell(startLabel, cell, TableViewCellPicture(startLabel.layout, middleFrames[cell]), starts[cell]);
     }
     ASSERT_EQ(sheet.size(), expected.sheet.size());
+    const TableViewLayout& layout = expected.layout;
     for (int cell = 0; cell < 100; ++cell) {
-        const cv::Rect picture(TableCellOrigin(expected, cell), cv::Size(expected.cellWidth, expected.cellHeight));
+        const cv::Rect picture(TableCellOrigin(layout, cell), cv::Size(layout.cellWidth, layout.cellHeight));
         const cv::Rect label(picture.br() - cv::Point(40, 14), cv::Size(40, 14));
         EXPECT_LT(MeanDifference(sheet(picture), expected.sheet(picture)), 3) << "cell " << cell;
         EXPECT_LT(MeanDifference(sheet(picture), expected.sheet(picture)),
@@ -1320,7 +1322,7 @@ TEST_F(SplitPass, ErrorInsideACaptureStopsThePassInsteadOfEndingIt)
     for (const char* setting : {"1", "3", "3:library"}) {
         setenv("TARVELLO_SCAN_SEGMENTS", setting, 1);
         MainPass pass(video.c_str(), 300, cv::Size(128, 112));
-        pass.Start({cv::Size(128, 112), false, cv::Size(128, 112), cv::Rect(0, 0, 128, 96), {}, &table});
+        pass.Start({cv::Size(128, 112), false, cv::Size(128, 112), cv::Rect(0, 0, 128, 96), {}, table.layout});
         try {
             while (pass.Next()) {
             }

@@ -23,13 +23,13 @@ TEST_P(TableLayoutTest, CellsAndSheetFollowTheContentShape)
     const LayoutCase& c = GetParam();
     TableViewState state;
     InitTableView(state, c.contentWidth, c.contentHeight);
-    EXPECT_EQ(state.cellWidth, 178);
-    EXPECT_EQ(state.cellHeight, c.cellHeight);
+    EXPECT_EQ(state.layout.cellWidth, 178);
+    EXPECT_EQ(state.layout.cellHeight, c.cellHeight);
     EXPECT_EQ(state.sheet.cols, 1920);
     EXPECT_EQ(state.sheet.rows, c.sheetHeight);
-    EXPECT_EQ(state.cellFrames.size(), 100u);
+    EXPECT_EQ(state.layout.cellFrames.size(), 100u);
     for (std::size_t row = 0; row < c.rowStarts.size(); ++row)
-        EXPECT_EQ(TableCellOrigin(state, static_cast<int>(row) * 10).y, c.rowStarts[row]) << "row " << row;
+        EXPECT_EQ(TableCellOrigin(state.layout, static_cast<int>(row) * 10).y, c.rowStarts[row]) << "row " << row;
 }
 
 INSTANTIATE_TEST_SUITE_P(Contents, TableLayoutTest,
@@ -45,7 +45,7 @@ TEST(TableView, ColumnsSpreadTheSpareWidthEvenly)
     InitTableView(state, 1920, 1080);
     const int expected[10] = {13, 204, 394, 585, 775, 966, 1156, 1347, 1537, 1728};
     for (int column = 0; column < 10; ++column)
-        EXPECT_EQ(TableCellOrigin(state, column).x, expected[column]) << "column " << column;
+        EXPECT_EQ(TableCellOrigin(state.layout, column).x, expected[column]) << "column " << column;
 }
 
 bool HasColour(const cv::Mat& sheet, int x, int y, cv::Vec3b bgr)
@@ -77,7 +77,7 @@ TEST(TableView, DrawsTheGivenCellWithItsLabel)
     InitTableView(state, 1920, 1080);
     state.frameRate = 25;
     const cv::Mat red(1080, 1920, CV_8UC3, cv::Scalar(0, 0, 255));
-    PlaceTableViewCell(state, 11, TableViewCellPicture(state, red), 2250);  // row 1, column 1, at (204, 125)
+    DrawTableViewCell(state, 11, TableViewCellPicture(state.layout, red), 2250);  // row 1, column 1, at (204, 125)
     EXPECT_EQ(state.nextCell, 12);
 
     EXPECT_TRUE(HasColour(state.sheet, 204, 125, {0, 0, 255}));
@@ -109,7 +109,7 @@ TEST(TableView, LabelSitsRightAlignedOnTheCellBottomWithItsShadow)
     state.frameRate = 25;
     const cv::Mat grey(1080, 1920, CV_8UC3, cv::Scalar(128, 128, 128));
     cv::Mat expected = state.sheet.clone();
-    PlaceTableViewCell(state, 0, TableViewCellPicture(state, grey), 90 * 25);  // at (13, 13), 178 x 100
+    DrawTableViewCell(state, 0, TableViewCellPicture(state.layout, grey), 90 * 25);  // at (13, 13), 178 x 100
 
     expected(cv::Rect(13, 13, 178, 100)).setTo(cv::Scalar(128, 128, 128));
     int baseline = 0;
