@@ -1,4 +1,4 @@
-#include "border_detector.h"
+#include "analyzer/border_detector.h"
 
 #include <algorithm>
 #include <cstdint>

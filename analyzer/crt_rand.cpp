@@ -1,4 +1,4 @@
-#include "crt_rand.h"
+#include "analyzer/crt_rand.h"
 
 int CrtRand::Next()
 {

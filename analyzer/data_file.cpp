@@ -1,4 +1,4 @@
-#include "data_file.h"
+#include "analyzer/data_file.h"
 
 #include <filesystem>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "frame_digest.h"
+#include "analyzer/frame_digest.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "frame_reader.h"
+#include "analyzer/frame_reader.h"
 
 #include <cstdio>
 #include <stdexcept>

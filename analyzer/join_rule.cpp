@@ -1,4 +1,4 @@
-#include "join_rule.h"
+#include "analyzer/join_rule.h"
 
 #include <stdexcept>
 #include <string>

@@ -1,5 +1,5 @@
 #pragma once
-#include "frame_digest.h"
+#include "analyzer/frame_digest.h"
 
 #include <climits>
 #include <cstddef>

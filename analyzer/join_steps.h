@@ -1,6 +1,6 @@
 #pragma once
-#include "frame_digest.h"
-#include "join_rule.h"
+#include "analyzer/frame_digest.h"
+#include "analyzer/join_rule.h"
 
 #include <cstddef>
 #include <utility>

@@ -1,6 +1,6 @@
-#include "key_frames.h"
+#include "analyzer/key_frames.h"
 
-#include "frame_digest.h"
+#include "analyzer/frame_digest.h"
 
 #include <opencv2/videoio.hpp>
 

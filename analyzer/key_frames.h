@@ -1,5 +1,5 @@
 #pragma once
-#include "capture_memory.h"
+#include "analyzer/capture_memory.h"
 
 #include <array>
 #include <cstdint>

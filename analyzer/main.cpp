@@ -1,4 +1,4 @@
-#include "scan_run.h"
+#include "analyzer/scan_run.h"
 
 #include <opencv2/core.hpp>
 

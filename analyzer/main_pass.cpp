@@ -1,9 +1,9 @@
-#include "main_pass.h"
+#include "analyzer/main_pass.h"
 
-#include "content_rows.h"
-#include "frame_reader.h"
-#include "join_steps.h"
-#include "key_frames.h"
+#include "analyzer/content_rows.h"
+#include "analyzer/frame_reader.h"
+#include "analyzer/join_steps.h"
+#include "analyzer/key_frames.h"
 
 #include <opencv2/imgproc.hpp>
 

@@ -1,12 +1,12 @@
 #pragma once
-#include "frame_digest.h"
-#include "join_rule.h"
-#include "rgb_flow.h"
-#include "screenshot_plan.h"
-#include "split_plan.h"
-#include "stage_clock.h"
-#include "table_view.h"
-#include "vh_record.h"
+#include "analyzer/frame_digest.h"
+#include "analyzer/join_rule.h"
+#include "analyzer/rgb_flow.h"
+#include "analyzer/screenshot_plan.h"
+#include "analyzer/split_plan.h"
+#include "analyzer/stage_clock.h"
+#include "analyzer/table_view.h"
+#include "analyzer/vh_record.h"
 
 #include <opencv2/core/mat.hpp>
 #include <opencv2/videoio.hpp>

@@ -1,4 +1,4 @@
-#include "progress_line.h"
+#include "analyzer/progress_line.h"
 
 #include "platform/Console.h"
 

@@ -1,7 +1,7 @@
-#include "rgb_flow.h"
+#include "analyzer/rgb_flow.h"
 
-#include "byte_sums.h"
-#include "content_rows.h"
+#include "analyzer/byte_sums.h"
+#include "analyzer/content_rows.h"
 
 namespace {
 

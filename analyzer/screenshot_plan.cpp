@@ -1,4 +1,4 @@
-#include "screenshot_plan.h"
+#include "analyzer/screenshot_plan.h"
 
 #include <algorithm>
 #include <span>

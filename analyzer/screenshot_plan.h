@@ -1,5 +1,5 @@
 #pragma once
-#include "crt_rand.h"
+#include "analyzer/crt_rand.h"
 
 #include <array>
 #include <vector>

@@ -1,6 +1,6 @@
-#include "split_plan.h"
+#include "analyzer/split_plan.h"
 
-#include "capture_memory.h"
+#include "analyzer/capture_memory.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "key_frames.h"
+#include "analyzer/key_frames.h"
 
 #include <opencv2/core/types.hpp>
 

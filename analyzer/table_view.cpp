@@ -1,4 +1,4 @@
-#include "table_view.h"
+#include "analyzer/table_view.h"
 
 #include <opencv2/imgproc.hpp>
 

@@ -1,7 +1,7 @@
-#include "vh_record.h"
+#include "analyzer/vh_record.h"
 
-#include "byte_sums.h"
-#include "content_rows.h"
+#include "analyzer/byte_sums.h"
+#include "analyzer/content_rows.h"
 
 #include <algorithm>
 

@@ -9,8 +9,8 @@
 // LIMIT=seconds waits at most that long for a window to answer (default 900); CASES="3 4" runs only those cases.
 // Needs Xvfb and xdotool.
 
-#include "CatalogueServer.h"
-#include "TestJpeg.h"
+#include "tests/server/CatalogueServer.h"
+#include "tests/server/TestJpeg.h"
 
 #include <xcb/xcb.h>
 

@@ -1,4 +1,4 @@
-#include "ABOUT.h"
+#include "client/ABOUT.h"
 
 #include <QCursor>
 #include <QFrame>
@@ -8,10 +8,10 @@
 #include <QShowEvent>
 #include <QTimer>
 
-#include "ClientState.h"
-#include "Dialogs.h"
-#include "Pictures.h"
-#include "QtText.h"
+#include "client/ClientState.h"
+#include "client/Dialogs.h"
+#include "client/Pictures.h"
+#include "client/QtText.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "AnalyzeVideo.h"
+#include "client/AnalyzeVideo.h"
 
 #include <QEventLoop>
 #include <QTimer>
@@ -6,13 +6,13 @@
 #include <exception>
 #include <mutex>
 
-#include "ClientState.h"
-#include "Dialogs.h"
-#include "HttpClient.h"
-#include "ServerReplies.h"
-#include "WireText.h"
-#include "ToolRunners.h"
-#include "WorkFolder.h"
+#include "client/ClientState.h"
+#include "client/Dialogs.h"
+#include "client/http/HttpClient.h"
+#include "client/ServerReplies.h"
+#include "client/http/WireText.h"
+#include "client/ToolRunners.h"
+#include "client/WorkFolder.h"
 #include "platform/Files.h"
 #include "utils/FileOperations.h"
 #include "utils/Formatting.h"

@@ -6,8 +6,8 @@
 #include <QThread>
 #include <mutex>
 
-#include "AnalysisReport.h"
-#include "UiThreadRelay.h"
+#include "client/AnalysisReport.h"
+#include "client/UiThreadRelay.h"
 #include "platform/UnicodeString.h"
 
 class AnalyzeVideo : public QThread {

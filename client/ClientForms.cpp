@@ -1,20 +1,20 @@
-#include "ClientForms.h"
+#include "client/ClientForms.h"
 
 #include <QApplication>
 #include <initializer_list>
 
-#include "ABOUT.h"
-#include "Desktop.h"
-#include "Dialogs.h"
-#include "FormLayout.h"
-#include "Style.h"
-#include "Unit1.h"
-#include "Unit2.h"
-#include "Unit3.h"
-#include "Unit5.h"
-#include "Unit7.h"
-#include "Unit8.h"
-#include "WorkFolder.h"
+#include "client/ABOUT.h"
+#include "client/Desktop.h"
+#include "client/Dialogs.h"
+#include "client/FormLayout.h"
+#include "client/Style.h"
+#include "client/Unit1.h"
+#include "client/Unit2.h"
+#include "client/Unit3.h"
+#include "client/Unit5.h"
+#include "client/Unit7.h"
+#include "client/Unit8.h"
+#include "client/WorkFolder.h"
 #include "platform/Exception.h"
 
 void CreateForms()

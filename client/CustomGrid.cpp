@@ -1,4 +1,4 @@
-#include "CustomGrid.h"
+#include "client/CustomGrid.h"
 
 #include <QHeaderView>
 

@@ -1,9 +1,9 @@
-#include "DeleteQuestion.h"
+#include "client/DeleteQuestion.h"
 
-#include "Dialogs.h"
-#include "StringGrid.h"
-#include "Unit1.h"
-#include "Unit8.h"
+#include "client/Dialogs.h"
+#include "client/StringGrid.h"
+#include "client/Unit1.h"
+#include "client/Unit8.h"
 
 DeleteAnswer AskToDeleteRecord(const UnicodeString& id, TStringGrid& list)
 {

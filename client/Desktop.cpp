@@ -1,4 +1,4 @@
-#include "Desktop.h"
+#include "client/Desktop.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "Dialogs.h"
+#include "client/Dialogs.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -13,7 +13,7 @@
 #include <QUrl>
 #include <QWindow>
 
-#include "QtText.h"
+#include "client/QtText.h"
 
 namespace {
 

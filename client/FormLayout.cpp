@@ -1,4 +1,4 @@
-#include "FormLayout.h"
+#include "client/FormLayout.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -6,7 +6,7 @@
 #include <QScreen>
 #include <QStatusBar>
 
-#include "QtText.h"
+#include "client/QtText.h"
 
 void UseFormFont(QWidget& window)
 {

@@ -1,4 +1,4 @@
-#include "Memo.h"
+#include "client/Memo.h"
 
 #include <QMimeData>
 #include <QTextBlock>

@@ -1,4 +1,4 @@
-#include "Pictures.h"
+#include "client/Pictures.h"
 
 #include <QLinearGradient>
 #include <QPainter>

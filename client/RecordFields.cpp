@@ -1,7 +1,7 @@
-#include "RecordFields.h"
+#include "client/RecordFields.h"
 
-#include "Multipart.h"
-#include "ValueListEditor.h"
+#include "client/http/Multipart.h"
+#include "client/ValueListEditor.h"
 
 const std::array<RecordField, RecordFieldCount> RecordFields{{
     {"Название", "title", -1, "Укажите название"},

@@ -1,12 +1,12 @@
-#include "RecordGrid.h"
+#include "client/RecordGrid.h"
 
 #include <QLabel>
 
-#include "ClientState.h"
-#include "Dialogs.h"
-#include "FormLayout.h"
-#include "StringGrid.h"
-#include "Unit8.h"
+#include "client/ClientState.h"
+#include "client/Dialogs.h"
+#include "client/FormLayout.h"
+#include "client/StringGrid.h"
+#include "client/Unit8.h"
 
 void ShowRecordPosition(const TStringGrid& grid, QLabel& position, QLabel& total)
 {

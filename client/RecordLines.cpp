@@ -1,4 +1,4 @@
-#include "RecordLines.h"
+#include "client/RecordLines.h"
 
 #include <algorithm>
 #include <climits>
@@ -6,9 +6,9 @@
 #include <charconv>
 #include <string_view>
 
-#include "QtText.h"
-#include "ServerReplies.h"
-#include "StringGrid.h"
+#include "client/QtText.h"
+#include "client/ServerReplies.h"
+#include "client/StringGrid.h"
 #include "platform/StringList.h"
 #include "utils/Formatting.h"
 

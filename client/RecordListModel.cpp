@@ -1,9 +1,9 @@
-#include "RecordListModel.h"
+#include "client/RecordListModel.h"
 
 #include <algorithm>
 
-#include "RecordLines.h"
-#include "ServerReplies.h"
+#include "client/RecordLines.h"
+#include "client/ServerReplies.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "RecordPicture.h"
+#include "client/RecordPicture.h"
 
 #include <algorithm>
 #include <csetjmp>

@@ -1,7 +1,7 @@
-#include "ServerReplies.h"
+#include "client/ServerReplies.h"
 
-#include "Dialogs.h"
-#include "HttpClient.h"
+#include "client/Dialogs.h"
+#include "client/http/HttpClient.h"
 #include "platform/StringList.h"
 
 const UnicodeString ServerUnavailableMessage = "Сервер недоступен!\n Попробуйте повторить запрос чуть позже!";

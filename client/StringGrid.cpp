@@ -1,4 +1,4 @@
-#include "StringGrid.h"
+#include "client/StringGrid.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -10,8 +10,8 @@
 #include <algorithm>
 #include <numeric>
 
-#include "QtText.h"
-#include "RecordListModel.h"
+#include "client/QtText.h"
+#include "client/RecordListModel.h"
 
 // Rows first .. first + count - 1 of another model, as rows 0 .. count - 1.
 class ShownRows : public QAbstractTableModel {

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "CustomGrid.h"
+#include "client/CustomGrid.h"
 #include "platform/UnicodeString.h"
 
 class QTableView;

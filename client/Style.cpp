@@ -1,10 +1,10 @@
-#include "Style.h"
+#include "client/Style.h"
 
 #include <QApplication>
 #include <QFile>
 
-#include "Dialogs.h"
-#include "QtText.h"
+#include "client/Dialogs.h"
+#include "client/QtText.h"
 
 bool TrySetStyle(const UnicodeString& name)
 {

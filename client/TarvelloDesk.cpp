@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <exception>
 
-#include "ClientForms.h"
-#include "Dialogs.h"
+#include "client/ClientForms.h"
+#include "client/Dialogs.h"
 #include "platform/Exception.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "ToolOutputs.h"
+#include "client/ToolOutputs.h"
 
 #include <algorithm>
 #include <cerrno>

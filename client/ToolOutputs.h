@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "ClientState.h"
+#include "client/ClientState.h"
 
 struct AspectRatios {
     double sar = 0;

@@ -1,4 +1,4 @@
-#include "ToolRunners.h"
+#include "client/ToolRunners.h"
 
 #include <algorithm>
 #include <cctype>
@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
-#include "ClientState.h"
-#include "ToolOutputs.h"
-#include "WorkFolder.h"
+#include "client/ClientState.h"
+#include "client/ToolOutputs.h"
+#include "client/WorkFolder.h"
 #include "platform/Process.h"
 #include "platform/StdioFile.h"
 #include "platform/Files.h"

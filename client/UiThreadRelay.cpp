@@ -1,4 +1,4 @@
-#include "UiThreadRelay.h"
+#include "client/UiThreadRelay.h"
 
 #include <utility>
 

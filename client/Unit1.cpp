@@ -1,4 +1,4 @@
-#include "Unit1.h"
+#include "client/Unit1.h"
 
 #include <QAction>
 #include <QApplication>
@@ -11,20 +11,20 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "ABOUT.h"
-#include "AnalyzeVideo.h"
-#include "DeleteQuestion.h"
-#include "Dialogs.h"
-#include "FormLayout.h"
+#include "client/ABOUT.h"
+#include "client/AnalyzeVideo.h"
+#include "client/DeleteQuestion.h"
+#include "client/Dialogs.h"
+#include "client/FormLayout.h"
 #include "platform/IniFile.h"
-#include "Pictures.h"
-#include "RecordGrid.h"
-#include "RecordLines.h"
-#include "ServerReplies.h"
-#include "StringGrid.h"
-#include "Unit2.h"
-#include "Unit3.h"
-#include "Unit7.h"
+#include "client/Pictures.h"
+#include "client/RecordGrid.h"
+#include "client/RecordLines.h"
+#include "client/ServerReplies.h"
+#include "client/StringGrid.h"
+#include "client/Unit2.h"
+#include "client/Unit3.h"
+#include "client/Unit7.h"
 #include "platform/Files.h"
 #include "platform/ReplaceFile.h"
 

@@ -4,8 +4,8 @@
 
 #include <QMainWindow>
 
-#include "ClientState.h"
-#include "HttpClient.h"
+#include "client/ClientState.h"
+#include "client/http/HttpClient.h"
 #include "platform/UnicodeString.h"
 
 // What came of a delete (TForm1::DeleteRecord).

@@ -1,15 +1,15 @@
-#include "Unit2.h"
+#include "client/Unit2.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
 
-#include "Dialogs.h"
+#include "client/Dialogs.h"
 #include "platform/Exception.h"
-#include "Pictures.h"
-#include "QtText.h"
-#include "Unit1.h"
+#include "client/Pictures.h"
+#include "client/QtText.h"
+#include "client/Unit1.h"
 
 TForm2::TForm2(QWidget* parent) : QDialog(parent)
 {

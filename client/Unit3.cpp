@@ -1,4 +1,4 @@
-#include "Unit3.h"
+#include "client/Unit3.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -15,19 +15,19 @@
 #include <algorithm>
 #include <vector>
 
-#include "AnalyzeVideo.h"
-#include "ClientState.h"
-#include "Dialogs.h"
-#include "FormLayout.h"
-#include "Multipart.h"
-#include "QtText.h"
-#include "RecordFields.h"
-#include "ServerReplies.h"
-#include "Unit2.h"
-#include "Unit5.h"
-#include "Unit8.h"
-#include "ValueListEditor.h"
-#include "WorkFolder.h"
+#include "client/AnalyzeVideo.h"
+#include "client/ClientState.h"
+#include "client/Dialogs.h"
+#include "client/FormLayout.h"
+#include "client/http/Multipart.h"
+#include "client/QtText.h"
+#include "client/RecordFields.h"
+#include "client/ServerReplies.h"
+#include "client/Unit2.h"
+#include "client/Unit5.h"
+#include "client/Unit8.h"
+#include "client/ValueListEditor.h"
+#include "client/WorkFolder.h"
 #include "platform/Files.h"
 #include "platform/StringList.h"
 #include "utils/Paths.h"

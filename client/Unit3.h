@@ -6,8 +6,8 @@
 #include <array>
 #include <functional>
 
-#include "AnalysisReport.h"
-#include "HttpClient.h"
+#include "client/AnalysisReport.h"
+#include "client/http/HttpClient.h"
 #include "platform/UnicodeString.h"
 
 class QLabel;

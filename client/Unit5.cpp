@@ -1,17 +1,17 @@
-#include "Unit5.h"
+#include "client/Unit5.h"
 
 #include <QListWidget>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "ClientState.h"
-#include "Dialogs.h"
-#include "FormLayout.h"
-#include "QtText.h"
-#include "RecordFields.h"
-#include "Unit3.h"
-#include "Unit8.h"
-#include "ValueListEditor.h"
+#include "client/ClientState.h"
+#include "client/Dialogs.h"
+#include "client/FormLayout.h"
+#include "client/QtText.h"
+#include "client/RecordFields.h"
+#include "client/Unit3.h"
+#include "client/Unit8.h"
+#include "client/ValueListEditor.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "Unit7.h"
+#include "client/Unit7.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -12,15 +12,15 @@
 #include <QVBoxLayout>
 #include <iterator>
 
-#include "ClientState.h"
-#include "Dialogs.h"
-#include "FormLayout.h"
-#include "Multipart.h"
-#include "RecordGrid.h"
-#include "RecordLines.h"
-#include "ServerReplies.h"
-#include "StringGrid.h"
-#include "ValueListEditor.h"
+#include "client/ClientState.h"
+#include "client/Dialogs.h"
+#include "client/FormLayout.h"
+#include "client/http/Multipart.h"
+#include "client/RecordGrid.h"
+#include "client/RecordLines.h"
+#include "client/ServerReplies.h"
+#include "client/StringGrid.h"
+#include "client/ValueListEditor.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <array>
 #include <vector>
 
-#include "HttpClient.h"
+#include "client/http/HttpClient.h"
 #include "platform/UnicodeString.h"
 
 class QGroupBox;

@@ -1,4 +1,4 @@
-#include "Unit8.h"
+#include "client/Unit8.h"
 
 #include <QActionGroup>
 #include <QHBoxLayout>
@@ -18,19 +18,19 @@
 #include <cmath>
 #include <limits>
 
-#include "Dialogs.h"
-#include "FormLayout.h"
-#include "Multipart.h"
-#include "QtText.h"
-#include "RecordFields.h"
-#include "RecordGrid.h"
-#include "RecordPicture.h"
-#include "ServerReplies.h"
-#include "StringGrid.h"
-#include "Unit1.h"
-#include "Unit5.h"
-#include "Unit7.h"
-#include "ValueListEditor.h"
+#include "client/Dialogs.h"
+#include "client/FormLayout.h"
+#include "client/http/Multipart.h"
+#include "client/QtText.h"
+#include "client/RecordFields.h"
+#include "client/RecordGrid.h"
+#include "client/RecordPicture.h"
+#include "client/ServerReplies.h"
+#include "client/StringGrid.h"
+#include "client/Unit1.h"
+#include "client/Unit5.h"
+#include "client/Unit7.h"
+#include "client/ValueListEditor.h"
 #include "platform/Exception.h"
 #include "platform/StringList.h"
 #include "utils/Formatting.h"

@@ -10,8 +10,8 @@
 #include <QWidget>
 #include <array>
 
-#include "HttpClient.h"
-#include "Memo.h"
+#include "client/http/HttpClient.h"
+#include "client/Memo.h"
 #include "platform/UnicodeString.h"
 
 class QAction;

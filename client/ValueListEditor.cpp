@@ -1,10 +1,10 @@
-#include "ValueListEditor.h"
+#include "client/ValueListEditor.h"
 
 #include <QAbstractTableModel>
 #include <QHeaderView>
 #include <vector>
 
-#include "QtText.h"
+#include "client/QtText.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // characters of its value; a value longer than the in-place editor holds is not opened for editing there, so
 // that editing never cuts it.
 
-#include "CustomGrid.h"
+#include "client/CustomGrid.h"
 #include "platform/UnicodeString.h"
 
 class ValueListModel;

@@ -1,8 +1,8 @@
-#include "WorkFolder.h"
+#include "client/WorkFolder.h"
 
 #include <algorithm>
 
-#include "ClientState.h"
+#include "client/ClientState.h"
 #include "platform/Files.h"
 #include "platform/PathLock.h"
 

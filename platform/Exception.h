@@ -3,7 +3,7 @@
 
 #include <stdexcept>
 
-#include "UnicodeString.h"
+#include "platform/UnicodeString.h"
 
 class Exception : public std::runtime_error {
 public:

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "UnicodeString.h"
+#include "platform/UnicodeString.h"
 
 constexpr char16_t PathDelim = u'/';
 

@@ -1,6 +1,6 @@
-#include "StringList.h"
+#include "platform/StringList.h"
 
-#include "Exception.h"
+#include "platform/Exception.h"
 
 namespace {
 [[noreturn]] void outOfBounds(int index) { throw ERangeError(Format("List index out of bounds (%d)", index)); }

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "UnicodeString.h"
+#include "platform/UnicodeString.h"
 
 class TStringList {
 public:

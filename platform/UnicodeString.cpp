@@ -1,4 +1,4 @@
-#include "UnicodeString.h"
+#include "platform/UnicodeString.h"
 
 #include <charconv>
 #include <cmath>
@@ -11,7 +11,7 @@
 
 #include <unicode/uchar.h>
 
-#include "Exception.h"
+#include "platform/Exception.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "Fields.h"
+#include "utils/Fields.h"
 
 #include <array>
 #include <vector>

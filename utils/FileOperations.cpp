@@ -1,5 +1,5 @@
-#include "FileOperations.h"
-#include "Listing.h"
+#include "utils/FileOperations.h"
+#include "utils/Listing.h"
 
 #include "platform/Files.h"
 #include "platform/StringList.h"

@@ -1,4 +1,4 @@
-#include "Formatting.h"
+#include "utils/Formatting.h"
 
 #include <cinttypes>
 

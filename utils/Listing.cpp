@@ -1,4 +1,4 @@
-#include "Listing.h"
+#include "utils/Listing.h"
 
 #include <functional>
 #include <initializer_list>

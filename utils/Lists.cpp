@@ -1,4 +1,4 @@
-#include "Lists.h"
+#include "utils/Lists.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "Paths.h"
+#include "utils/Paths.h"
 
 #include "platform/Files.h"
 

@@ -1,9 +1,9 @@
-#include "Segmentation.h"
+#include "utils/Segmentation.h"
 
 #include <string>
 #include <vector>
 
-#include "Fields.h"
+#include "utils/Fields.h"
 
 namespace {
 

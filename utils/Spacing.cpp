@@ -1,9 +1,9 @@
-#include "Spacing.h"
+#include "utils/Spacing.h"
 
 #include <string>
 #include <unordered_set>
 
-#include "Fields.h"
+#include "utils/Fields.h"
 #include "platform/StringList.h"
 
 namespace {

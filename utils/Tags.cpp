@@ -1,4 +1,4 @@
-#include "Tags.h"
+#include "utils/Tags.h"
 
 #include <algorithm>
 #include <string>

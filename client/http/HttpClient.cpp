@@ -1,7 +1,7 @@
-#include "HttpClient.h"
+#include "client/http/HttpClient.h"
 
-#include "TransferWatch.h"
-#include "WireText.h"
+#include "client/http/TransferWatch.h"
+#include "client/http/WireText.h"
 
 #include <curl/curl.h>
 

@@ -5,9 +5,9 @@
 // that does not connect, falls silent, trickles or never ends its reply, and a bound on the size of every reply.
 // Every failure is an HttpError.
 
-#include "HttpError.h"
-#include "Multipart.h"
-#include "ReplyBytes.h"
+#include "client/http/HttpError.h"
+#include "client/http/Multipart.h"
+#include "client/http/ReplyBytes.h"
 #include "platform/UnicodeString.h"
 
 #include <cstddef>

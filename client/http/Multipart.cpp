@@ -1,7 +1,7 @@
-#include "Multipart.h"
+#include "client/http/Multipart.h"
 
-#include "HttpError.h"
-#include "WireText.h"
+#include "client/http/HttpError.h"
+#include "client/http/WireText.h"
 
 #include "platform/Files.h"
 #include "platform/LocalTime.h"

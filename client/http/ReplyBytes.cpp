@@ -1,4 +1,4 @@
-#include "ReplyBytes.h"
+#include "client/http/ReplyBytes.h"
 
 #include <algorithm>
 #include <cstdlib>

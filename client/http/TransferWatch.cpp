@@ -1,4 +1,4 @@
-#include "TransferWatch.h"
+#include "client/http/TransferWatch.h"
 
 std::chrono::milliseconds TransferWatch::Deadline(std::chrono::milliseconds replyTime, std::size_t uploadBytes) {
   return replyTime + std::chrono::milliseconds(uploadBytes * 1000 / UploadBytesPerSecondOfDeadline);

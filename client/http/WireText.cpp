@@ -1,6 +1,6 @@
-#include "WireText.h"
+#include "client/http/WireText.h"
 
-#include "HttpError.h"
+#include "client/http/HttpError.h"
 
 #include <unicode/ucnv.h>
 

@@ -2,7 +2,7 @@
 // Byte forms of text on the wire: the character sets of request parts and replies, quoted-printable,
 // base64 and percent-encoding. Text is UTF-16; a "character" is one UTF-16 code unit, as in UnicodeString.
 
-#include "HttpError.h"
+#include "client/http/HttpError.h"
 #include "platform/UnicodeString.h"
 
 #include <string>

@@ -1,4 +1,4 @@
-#include "byte_sums.h"
+#include "analyzer/byte_sums.h"
 
 #include <gtest/gtest.h>
 

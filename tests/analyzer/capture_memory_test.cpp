@@ -1,4 +1,4 @@
-#include "capture_memory.h"
+#include "analyzer/capture_memory.h"
 
 #include <gtest/gtest.h>
 

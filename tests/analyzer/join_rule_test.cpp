@@ -1,6 +1,6 @@
-#include "join_rule.h"
+#include "analyzer/join_rule.h"
 
-#include "join_steps.h"
+#include "analyzer/join_steps.h"
 
 #include <gtest/gtest.h>
 

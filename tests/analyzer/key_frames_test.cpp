@@ -1,4 +1,4 @@
-#include "key_frames.h"
+#include "analyzer/key_frames.h"
 
 #include <gtest/gtest.h>
 

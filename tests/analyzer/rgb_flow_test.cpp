@@ -1,4 +1,4 @@
-#include "rgb_flow.h"
+#include "analyzer/rgb_flow.h"
 
 #include <gtest/gtest.h>
 #include <opencv2/core.hpp>

@@ -1,4 +1,4 @@
-#include "sample_ratio.h"
+#include "analyzer/sample_ratio.h"
 
 #include <gtest/gtest.h>
 

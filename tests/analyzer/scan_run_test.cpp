@@ -1,12 +1,12 @@
 // Whole runs of TarvelloScan on tiny videos that ffmpeg makes in a temporary folder.
-#include "capture_memory.h"
-#include "frame_reader.h"
-#include "main_pass.h"
-#include "number_text.h"
-#include "rgb_flow.h"
-#include "screenshot_plan.h"
-#include "table_view.h"
-#include "vh_record.h"
+#include "analyzer/capture_memory.h"
+#include "analyzer/frame_reader.h"
+#include "analyzer/main_pass.h"
+#include "analyzer/number_text.h"
+#include "analyzer/rgb_flow.h"
+#include "analyzer/screenshot_plan.h"
+#include "analyzer/table_view.h"
+#include "analyzer/vh_record.h"
 
 #include "platform/PathLock.h"
 

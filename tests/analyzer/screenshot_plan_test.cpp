@@ -1,5 +1,5 @@
-#include "crt_rand.h"
-#include "screenshot_plan.h"
+#include "analyzer/crt_rand.h"
+#include "analyzer/screenshot_plan.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "split_plan.h"
+#include "analyzer/split_plan.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "vh_record.h"
+#include "analyzer/vh_record.h"
 
 #include <gtest/gtest.h>
 #include <opencv2/core.hpp>

@@ -1,14 +1,14 @@
-#include "AddVideoFixture.h"
+#include "tests/client_add/AddVideoFixture.h"
 
 #include <QTimer>
 #include <algorithm>
 
-#include "AnalyzeVideo.h"
-#include "ClientForms.h"
-#include "ClientState.h"
-#include "LoopbackServer.h"
-#include "Unit3.h"
-#include "ValueListEditor.h"
+#include "client/AnalyzeVideo.h"
+#include "client/ClientForms.h"
+#include "client/ClientState.h"
+#include "tests/clientkit/LoopbackServer.h"
+#include "client/Unit3.h"
+#include "client/ValueListEditor.h"
 
 using namespace tarvello::testserver;
 

@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "CatalogueServer.h"
-#include "ClientTestKit.h"
-#include "WorkPlace.h"
+#include "tests/server/CatalogueServer.h"
+#include "tests/clientkit/ClientTestKit.h"
+#include "tests/client_add/WorkPlace.h"
 
 inline const std::string TestUser = "maker@example.org";
 // A password with the characters that a query would otherwise cut or change, and with those that quoted-printable

@@ -14,15 +14,15 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include "AddVideoFixture.h"
-#include "AnalyzeVideo.h"
-#include "FormData.h"
-#include "LoopbackServer.h"
-#include "RecordFields.h"
-#include "Unit1.h"
-#include "Unit3.h"
-#include "Unit8.h"
-#include "ValueListEditor.h"
+#include "tests/client_add/AddVideoFixture.h"
+#include "client/AnalyzeVideo.h"
+#include "tests/server/FormData.h"
+#include "tests/clientkit/LoopbackServer.h"
+#include "client/RecordFields.h"
+#include "client/Unit1.h"
+#include "client/Unit3.h"
+#include "client/Unit8.h"
+#include "client/ValueListEditor.h"
 #include "utils/Formatting.h"
 
 namespace fs = std::filesystem;

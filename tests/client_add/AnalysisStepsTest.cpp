@@ -10,10 +10,10 @@
 #include <functional>
 #include <map>
 
-#include "AddVideoFixture.h"
-#include "ClientState.h"
-#include "Unit3.h"
-#include "WorkFolder.h"
+#include "tests/client_add/AddVideoFixture.h"
+#include "client/ClientState.h"
+#include "client/Unit3.h"
+#include "client/WorkFolder.h"
 
 namespace fs = std::filesystem;
 using namespace tarvello::testserver;

@@ -19,14 +19,14 @@
 #include <thread>
 #include <unistd.h>
 
-#include "AddVideoFixture.h"
-#include "AnalyzeVideo.h"
-#include "ClientForms.h"
-#include "ClientState.h"
-#include "FormData.h"
-#include "LoopbackServer.h"
-#include "Unit3.h"
-#include "WorkFolder.h"
+#include "tests/client_add/AddVideoFixture.h"
+#include "client/AnalyzeVideo.h"
+#include "client/ClientForms.h"
+#include "client/ClientState.h"
+#include "tests/server/FormData.h"
+#include "tests/clientkit/LoopbackServer.h"
+#include "client/Unit3.h"
+#include "client/WorkFolder.h"
 #include "platform/Process.h"
 
 namespace fs = std::filesystem;

@@ -12,12 +12,12 @@
 #include <QTabWidget>
 #include <functional>
 
-#include "AddVideoFixture.h"
-#include "ClientState.h"
-#include "QtText.h"
-#include "Unit3.h"
-#include "Unit5.h"
-#include "ValueListEditor.h"
+#include "tests/client_add/AddVideoFixture.h"
+#include "client/ClientState.h"
+#include "client/QtText.h"
+#include "client/Unit3.h"
+#include "client/Unit5.h"
+#include "client/ValueListEditor.h"
 
 namespace {
 

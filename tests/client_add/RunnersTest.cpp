@@ -14,12 +14,12 @@
 #include <thread>
 #include <vector>
 
-#include "ClientState.h"
-#include "ToolRunners.h"
+#include "client/ClientState.h"
+#include "client/ToolRunners.h"
 #include "platform/PathLock.h"
 #include "platform/Process.h"
-#include "WorkFolder.h"
-#include "WorkPlace.h"
+#include "client/WorkFolder.h"
+#include "tests/client_add/WorkPlace.h"
 
 namespace fs = std::filesystem;
 

@@ -3,11 +3,11 @@
 #include <QPushButton>
 #include <filesystem>
 
-#include "AddVideoFixture.h"
-#include "ClientState.h"
-#include "FormData.h"
-#include "Unit3.h"
-#include "ValueListEditor.h"
+#include "tests/client_add/AddVideoFixture.h"
+#include "client/ClientState.h"
+#include "tests/server/FormData.h"
+#include "client/Unit3.h"
+#include "client/ValueListEditor.h"
 
 namespace fs = std::filesystem;
 using namespace tarvello::testserver;

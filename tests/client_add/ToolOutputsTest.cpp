@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "ToolOutputs.h"
+#include "client/ToolOutputs.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "WorkPlace.h"
+#include "tests/client_add/WorkPlace.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -6,8 +6,8 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "ClientState.h"
-#include "WorkFolder.h"
+#include "client/ClientState.h"
+#include "client/WorkFolder.h"
 
 namespace fs = std::filesystem;
 

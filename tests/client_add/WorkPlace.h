@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "WorkFolder.h"
+#include "client/WorkFolder.h"
 
 class WorkPlace {
 public:

@@ -1,15 +1,15 @@
-#include "BrowseFixture.h"
+#include "tests/client_browse/BrowseFixture.h"
 
 #include <QBuffer>
 #include <QImage>
 #include <QLabel>
 #include <QTimer>
 
-#include "ClientForms.h"
-#include "LoopbackServer.h"
-#include "StringGrid.h"
-#include "Unit1.h"
-#include "Unit8.h"
+#include "client/ClientForms.h"
+#include "tests/clientkit/LoopbackServer.h"
+#include "client/StringGrid.h"
+#include "client/Unit1.h"
+#include "client/Unit8.h"
 
 namespace {
 

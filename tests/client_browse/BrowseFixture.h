@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "CatalogueServer.h"
-#include "ClientTestKit.h"
-#include "FormData.h"
-#include "LoopbackServer.h"
+#include "tests/server/CatalogueServer.h"
+#include "tests/clientkit/ClientTestKit.h"
+#include "tests/server/FormData.h"
+#include "tests/clientkit/LoopbackServer.h"
 
 class QLabel;
 class TStringGrid;

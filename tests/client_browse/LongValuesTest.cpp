@@ -8,13 +8,13 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 
-#include "BrowseFixture.h"
-#include "ClientState.h"
-#include "StringGrid.h"
-#include "Unit1.h"
-#include "Unit7.h"
-#include "Unit8.h"
-#include "ValueListEditor.h"
+#include "tests/client_browse/BrowseFixture.h"
+#include "client/ClientState.h"
+#include "client/StringGrid.h"
+#include "client/Unit1.h"
+#include "client/Unit7.h"
+#include "client/Unit8.h"
+#include "client/ValueListEditor.h"
 
 namespace {
 

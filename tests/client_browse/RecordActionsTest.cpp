@@ -3,13 +3,13 @@
 
 #include <QPushButton>
 
-#include "BrowseFixture.h"
-#include "RecordFields.h"
-#include "StringGrid.h"
-#include "Unit1.h"
-#include "Unit7.h"
-#include "Unit8.h"
-#include "ValueListEditor.h"
+#include "tests/client_browse/BrowseFixture.h"
+#include "client/RecordFields.h"
+#include "client/StringGrid.h"
+#include "client/Unit1.h"
+#include "client/Unit7.h"
+#include "client/Unit8.h"
+#include "client/ValueListEditor.h"
 
 namespace {
 

@@ -16,13 +16,13 @@
 #include <QTabWidget>
 #include <QTimer>
 
-#include "BrowseFixture.h"
-#include "ClientState.h"
-#include "HttpClient.h"
-#include "RecordPicture.h"
-#include "Unit5.h"
-#include "Unit8.h"
-#include "ValueListEditor.h"
+#include "tests/client_browse/BrowseFixture.h"
+#include "client/ClientState.h"
+#include "client/http/HttpClient.h"
+#include "client/RecordPicture.h"
+#include "client/Unit5.h"
+#include "client/Unit8.h"
+#include "client/ValueListEditor.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 #include <cstdlib>
 #include <optional>
 
-#include "BrowseFixture.h"
-#include "ClientState.h"
-#include "RecordPicture.h"
-#include "TestJpeg.h"
-#include "Unit8.h"
-#include "ValueListEditor.h"
+#include "tests/client_browse/BrowseFixture.h"
+#include "client/ClientState.h"
+#include "client/RecordPicture.h"
+#include "tests/server/TestJpeg.h"
+#include "client/Unit8.h"
+#include "client/ValueListEditor.h"
 
 namespace {
 

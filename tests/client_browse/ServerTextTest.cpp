@@ -7,11 +7,11 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
-#include "BrowseFixture.h"
-#include "ClientState.h"
-#include "StringGrid.h"
-#include "Unit7.h"
-#include "Unit8.h"
+#include "tests/client_browse/BrowseFixture.h"
+#include "client/ClientState.h"
+#include "client/StringGrid.h"
+#include "client/Unit7.h"
+#include "client/Unit8.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <QMouseEvent>
 #include <QRegularExpression>
 
-#include "ABOUT.h"
-#include "ClientState.h"
-#include "ClientWindows.h"
-#include "Dialogs.h"
+#include "client/ABOUT.h"
+#include "client/ClientState.h"
+#include "tests/client_main/ClientWindows.h"
+#include "client/Dialogs.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ClientWindows.h"
+#include "tests/client_main/ClientWindows.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
-#include "ClientWindows.h"
+#include "tests/client_main/ClientWindows.h"
 
 #include <QTimer>
 #include <fstream>
 #include <iterator>
 
-#include "ClientForms.h"
-#include "LoopbackServer.h"
-#include "QtText.h"
-#include "Unit1.h"
+#include "client/ClientForms.h"
+#include "tests/clientkit/LoopbackServer.h"
+#include "client/QtText.h"
+#include "client/Unit1.h"
 
 using tarvello::testserver::CatalogueServer;
 using tarvello::testserver::HttpRequest;

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "CatalogueServer.h"
-#include "ClientTestKit.h"
+#include "tests/server/CatalogueServer.h"
+#include "tests/clientkit/ClientTestKit.h"
 
 tarvello::testserver::CatalogueServer& catalogue();
 

@@ -15,16 +15,16 @@
 #include <QTranslator>
 #include <QWindow>
 
-#include "ABOUT.h"
-#include "ClientWindows.h"
-#include "Desktop.h"
-#include "Style.h"
-#include "Unit1.h"
-#include "Unit2.h"
-#include "Unit3.h"
-#include "Unit5.h"
-#include "Unit7.h"
-#include "Unit8.h"
+#include "client/ABOUT.h"
+#include "tests/client_main/ClientWindows.h"
+#include "client/Desktop.h"
+#include "client/Style.h"
+#include "client/Unit1.h"
+#include "client/Unit2.h"
+#include "client/Unit3.h"
+#include "client/Unit5.h"
+#include "client/Unit7.h"
+#include "client/Unit8.h"
 
 using tarvello::testserver::Record;
 

@@ -6,14 +6,14 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "ABOUT.h"
-#include "ClientWindows.h"
-#include "Unit1.h"
-#include "Unit2.h"
-#include "Unit3.h"
-#include "Unit5.h"
-#include "Unit7.h"
-#include "Unit8.h"
+#include "client/ABOUT.h"
+#include "tests/client_main/ClientWindows.h"
+#include "client/Unit1.h"
+#include "client/Unit2.h"
+#include "client/Unit3.h"
+#include "client/Unit5.h"
+#include "client/Unit7.h"
+#include "client/Unit8.h"
 
 namespace {
 

@@ -13,18 +13,18 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-#include "ABOUT.h"
-#include "AnalyzeVideo.h"
-#include "CatalogueServer.h"
-#include "ClientForms.h"
-#include "ClientTestKit.h"
-#include "LoopbackServer.h"
-#include "Unit1.h"
-#include "Unit2.h"
-#include "Unit3.h"
-#include "Unit5.h"
-#include "Unit7.h"
-#include "Unit8.h"
+#include "client/ABOUT.h"
+#include "client/AnalyzeVideo.h"
+#include "tests/server/CatalogueServer.h"
+#include "client/ClientForms.h"
+#include "tests/clientkit/ClientTestKit.h"
+#include "tests/clientkit/LoopbackServer.h"
+#include "client/Unit1.h"
+#include "client/Unit2.h"
+#include "client/Unit3.h"
+#include "client/Unit5.h"
+#include "client/Unit7.h"
+#include "client/Unit8.h"
 
 namespace {
 

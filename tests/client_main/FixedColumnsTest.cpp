@@ -8,12 +8,12 @@
 #include <QScrollBar>
 #include <functional>
 
-#include "ClientWindows.h"
-#include "RecordLines.h"
-#include "StringGrid.h"
-#include "Unit1.h"
-#include "Unit7.h"
-#include "Unit8.h"
+#include "tests/client_main/ClientWindows.h"
+#include "client/RecordLines.h"
+#include "client/StringGrid.h"
+#include "client/Unit1.h"
+#include "client/Unit7.h"
+#include "client/Unit8.h"
 #include "platform/StringList.h"
 
 namespace {

@@ -6,14 +6,14 @@
 #include <algorithm>
 #include <climits>
 
-#include "ClientWindows.h"
-#include "HttpClient.h"
-#include "QtText.h"
-#include "StringGrid.h"
-#include "Unit1.h"
-#include "Unit3.h"
-#include "Unit7.h"
-#include "Unit8.h"
+#include "tests/client_main/ClientWindows.h"
+#include "client/http/HttpClient.h"
+#include "client/QtText.h"
+#include "client/StringGrid.h"
+#include "client/Unit1.h"
+#include "client/Unit3.h"
+#include "client/Unit7.h"
+#include "client/Unit8.h"
 #include "utils/Formatting.h"
 
 using tarvello::testserver::HttpReply;

@@ -3,9 +3,9 @@
 
 #include <QLabel>
 
-#include "ClientWindows.h"
-#include "StringGrid.h"
-#include "Unit1.h"
+#include "tests/client_main/ClientWindows.h"
+#include "client/StringGrid.h"
+#include "client/Unit1.h"
 #include "platform/StringList.h"
 #include "utils/Formatting.h"
 

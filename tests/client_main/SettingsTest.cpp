@@ -7,10 +7,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "ClientWindows.h"
-#include "QtText.h"
-#include "Unit1.h"
-#include "Unit2.h"
+#include "tests/client_main/ClientWindows.h"
+#include "client/QtText.h"
+#include "client/Unit1.h"
+#include "client/Unit2.h"
 
 namespace {
 

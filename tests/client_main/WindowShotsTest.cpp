@@ -7,12 +7,12 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "CatalogueServer.h"
-#include "ClientState.h"
-#include "ClientTestKit.h"
-#include "LoopbackServer.h"
-#include "Shots.h"
-#include "Unit8.h"
+#include "tests/server/CatalogueServer.h"
+#include "client/ClientState.h"
+#include "tests/clientkit/ClientTestKit.h"
+#include "tests/clientkit/LoopbackServer.h"
+#include "tools/WindowShots/Shots.h"
+#include "client/Unit8.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ClientTestKit.h"
+#include "tests/clientkit/ClientTestKit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -11,11 +11,11 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include "StringGrid.h"
-#include "Unit1.h"
-#include "Unit3.h"
-#include "Unit7.h"
-#include "Unit8.h"
+#include "client/StringGrid.h"
+#include "client/Unit1.h"
+#include "client/Unit3.h"
+#include "client/Unit7.h"
+#include "client/Unit8.h"
 
 DialogRecorder::DialogRecorder() : saved_(dialogHook())
 {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "Dialogs.h"
+#include "client/Dialogs.h"
 #include "platform/UnicodeString.h"
 
 // Records every message, question and opened link through the client's dialog hook, answers questions from a

@@ -1,7 +1,7 @@
-#include "LoopbackServer.h"
+#include "tests/clientkit/LoopbackServer.h"
 
-#include "ClientState.h"
-#include "HttpClient.h"
+#include "client/ClientState.h"
+#include "client/http/HttpClient.h"
 
 using tarvello::testserver::CatalogueServer;
 using tarvello::testserver::FormPart;

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "CatalogueServer.h"
-#include "FormData.h"
+#include "tests/server/CatalogueServer.h"
+#include "tests/server/FormData.h"
 
 // Sends the client's requests to `server`, trusting its test authority, with short time-outs so that a test
 // whose server does not answer fails quickly instead of hanging.

@@ -1,7 +1,7 @@
-#include "CatalogueServer.h"
-#include "FormData.h"
-#include "HttpClient.h"
-#include "WireText.h"
+#include "tests/server/CatalogueServer.h"
+#include "tests/server/FormData.h"
+#include "client/http/HttpClient.h"
+#include "client/http/WireText.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>

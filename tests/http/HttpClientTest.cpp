@@ -1,6 +1,6 @@
-#include "CatalogueServer.h"
-#include "HttpClient.h"
-#include "WireText.h"
+#include "tests/server/CatalogueServer.h"
+#include "client/http/HttpClient.h"
+#include "client/http/WireText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The loopback server must survive whatever a peer sends and stop cleanly, since every client test
 // depends on it.
-#include "CatalogueServer.h"
-#include "HttpClient.h"
-#include "HttpsServer.h"
+#include "tests/server/CatalogueServer.h"
+#include "client/http/HttpClient.h"
+#include "tests/server/HttpsServer.h"
 
 #include <gtest/gtest.h>
 #include <openssl/ssl.h>

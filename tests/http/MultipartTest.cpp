@@ -1,5 +1,5 @@
-#include "HttpError.h"
-#include "Multipart.h"
+#include "client/http/HttpError.h"
+#include "client/http/Multipart.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The time-outs of a transfer at their designed values, over made-up timelines of the bytes moved, as the
 // progress reports of a transfer give them four times a second.
-#include "TransferWatch.h"
+#include "client/http/TransferWatch.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "WireText.h"
+#include "client/http/WireText.h"
 
 #include <gtest/gtest.h>
 

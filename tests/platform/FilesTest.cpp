@@ -13,7 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "OwnHome.h"
+#include "tests/platform/OwnHome.h"
 #include "platform/Files.h"
 
 namespace fs = std::filesystem;

@@ -1,6 +1,6 @@
-#include "Catalogue.h"
+#include "tests/server/Catalogue.h"
 
-#include "FormData.h"
+#include "tests/server/FormData.h"
 
 #include <unicode/unistr.h>
 

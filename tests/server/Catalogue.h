@@ -20,7 +20,7 @@
 //                 "Record not found"
 // Text replies are "text/plain; charset=UTF-8"; a body that is not valid multipart gets 400.
 
-#include "HttpsServer.h"
+#include "tests/server/HttpsServer.h"
 
 #include <map>
 #include <optional>

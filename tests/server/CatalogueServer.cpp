@@ -1,4 +1,4 @@
-#include "CatalogueServer.h"
+#include "tests/server/CatalogueServer.h"
 
 #include <unistd.h>
 

@@ -14,9 +14,9 @@
 // Content-Type with or without charset, Set-Cookie, Location, a delay, any bytes, a body trickled piece by
 // piece, or no answer at all — until unscript(name). Paths outside "/desk/v3/" get 404.
 
-#include "Catalogue.h"
-#include "HttpsServer.h"
-#include "TestCertificates.h"
+#include "tests/server/Catalogue.h"
+#include "tests/server/HttpsServer.h"
+#include "tests/server/TestCertificates.h"
 
 #include <map>
 #include <memory>

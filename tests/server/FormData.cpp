@@ -1,4 +1,4 @@
-#include "FormData.h"
+#include "tests/server/FormData.h"
 
 #include <stdexcept>
 #include <strings.h>

@@ -1,4 +1,4 @@
-#include "HttpsServer.h"
+#include "tests/server/HttpsServer.h"
 
 #include <openssl/err.h>
 #include <openssl/ssl.h>

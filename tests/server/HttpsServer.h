@@ -9,7 +9,7 @@
 // holds (a fill made while sending), come in chunks, announce another length than it has, or stop short and
 // keep the connection open.
 
-#include "TestCertificates.h"
+#include "tests/server/TestCertificates.h"
 
 #include <condition_variable>
 #include <functional>

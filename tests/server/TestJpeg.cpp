@@ -1,4 +1,4 @@
-#include "TestJpeg.h"
+#include "tests/server/TestJpeg.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "TestSupport.h"
+#include "tests/utils/TestSupport.h"
 #include "platform/Exception.h"
 #include "utils/Fields.h"
 

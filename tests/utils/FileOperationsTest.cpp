@@ -6,8 +6,8 @@
 #include <functional>
 #include <optional>
 
-#include "../platform/OwnHome.h"
-#include "TestSupport.h"
+#include "tests/platform/OwnHome.h"
+#include "tests/utils/TestSupport.h"
 #include "utils/FileOperations.h"
 
 namespace {

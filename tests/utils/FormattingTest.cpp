@@ -1,7 +1,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "TestSupport.h"
+#include "tests/utils/TestSupport.h"
 #include "utils/Formatting.h"
 
 TEST(NiceNumberView, GroupsDigitsInThrees) {

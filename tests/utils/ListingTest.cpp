@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <set>
 
-#include "TestSupport.h"
+#include "tests/utils/TestSupport.h"
 #include "utils/Listing.h"
 
 namespace {

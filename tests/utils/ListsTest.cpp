@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <random>
 
-#include "TestSupport.h"
+#include "tests/utils/TestSupport.h"
 #include "utils/Lists.h"
 
 TEST(QSortI, OrdersByCodeUnit) {

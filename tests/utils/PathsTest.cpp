@@ -1,5 +1,5 @@
 // Path texts use PathDelim ("/") as their separator.
-#include "TestSupport.h"
+#include "tests/utils/TestSupport.h"
 #include "utils/Paths.h"
 
 namespace {

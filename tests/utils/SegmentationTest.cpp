@@ -1,4 +1,4 @@
-#include "TestSupport.h"
+#include "tests/utils/TestSupport.h"
 #include "utils/Segmentation.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "TestSupport.h"
+#include "tests/utils/TestSupport.h"
 #include "utils/Spacing.h"
 
 TEST(RemoveSubWords, KeepsTheLinesNotTakenOut) {

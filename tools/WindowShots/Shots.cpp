@@ -1,4 +1,4 @@
-#include "Shots.h"
+#include "tools/WindowShots/Shots.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -11,21 +11,21 @@
 #include <QProgressBar>
 #include <QScrollBar>
 
-#include "ABOUT.h"
-#include "ClientForms.h"
-#include "Desktop.h"
-#include "Dialogs.h"
-#include "Pictures.h"
-#include "RecordLines.h"
-#include "StringGrid.h"
+#include "client/ABOUT.h"
+#include "client/ClientForms.h"
+#include "client/Desktop.h"
+#include "client/Dialogs.h"
+#include "client/Pictures.h"
+#include "client/RecordLines.h"
+#include "client/StringGrid.h"
 #include "platform/StringList.h"
-#include "Style.h"
-#include "Unit1.h"
-#include "Unit2.h"
-#include "Unit3.h"
-#include "Unit5.h"
-#include "Unit7.h"
-#include "Unit8.h"
+#include "client/Style.h"
+#include "client/Unit1.h"
+#include "client/Unit2.h"
+#include "client/Unit3.h"
+#include "client/Unit5.h"
+#include "client/Unit7.h"
+#include "client/Unit8.h"
 #include "utils/Formatting.h"
 
 namespace {

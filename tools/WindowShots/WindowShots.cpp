@@ -7,7 +7,7 @@
 #include <QDir>
 #include <cstdio>
 
-#include "Shots.h"
+#include "tools/WindowShots/Shots.h"
 
 int main(int argc, char** argv)
 {
