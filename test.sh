@@ -13,7 +13,7 @@ step() {
   "$@"
   echo "== $* took $((SECONDS - started)) s"
 }
-step scripts/setup.sh
+step scripts/setup.sh -DTARVELLO_WARNINGS_AS_ERRORS=ON
 step scripts/quick-test.sh
 step scripts/shuffled-tests.sh
 step scripts/sanitizer-tests.sh

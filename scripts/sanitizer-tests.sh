@@ -43,13 +43,9 @@ build() {
   local tree=$1 sanitizer=$2
   shift 2
   mkdir -p "$tree"
-  { cmake -S . -B "$tree" -G Ninja -DTARVELLO_SANITIZE="$sanitizer" &&
+  { cmake -S . -B "$tree" -G Ninja -DTARVELLO_SANITIZE="$sanitizer" -DTARVELLO_WARNINGS_AS_ERRORS=ON &&
     cmake --build "$tree" --parallel "$(nproc)" --target "$@"; } >"$tree/sanitizer-build.log" 2>&1 ||
     { cat "$tree/sanitizer-build.log"; return 1; }
-  if grep -q "warning:" "$tree/sanitizer-build.log"; then
-    echo "Warnings in $tree:"
-    grep -A4 "warning:" "$tree/sanitizer-build.log"
-  fi
 }
 
 # One tree after the other, each on every core (both at once, on half the cores each, took as long).

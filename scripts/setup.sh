@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the missing Debian packages of scripts/packages.txt, then configures and builds into build/.
+# Installs the missing Debian packages of scripts/packages.txt, then configures and builds into build/; further
+# arguments go to CMake's configure step (./test.sh gives -DTARVELLO_WARNINGS_AS_ERRORS=ON).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,5 +16,5 @@ if ((${#missing[@]})); then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-cmake -S . -B build -G Ninja
+cmake -S . -B build -G Ninja "$@"
 cmake --build build --parallel "$(nproc)"
