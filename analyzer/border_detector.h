@@ -1,7 +1,7 @@
 #pragma once
-#include <opencv2/core/mat.hpp>
-
 #include <string>
+
+#include <opencv2/core/mat.hpp>
 
 // Running minima of the black bars on each side of the sample frames. A single bright sample is enough
 // to reveal the true edge of the picture; a dark scene in another sample cannot widen the bars.
@@ -10,7 +10,7 @@ struct BorderDetector {
     int bottom = 1000;
     int left = 1000;
     int right = 1000;
-    int frameWidth = 0;   // size of the last frame measured
+    int frameWidth = 0;  // size of the last frame measured
     int frameHeight = 0;
     int darkThreshold = 40;  // a channel at or below it is dark
     int darkShare = 80;      // least percentage of dark pixels in a border line

@@ -1,7 +1,7 @@
 #pragma once
-#include <opencv2/core/mat.hpp>
-
 #include <cstdint>
+
+#include <opencv2/core/mat.hpp>
 
 // One pass over the rows of an 8-bit BGR content (a view inside a larger picture will do): each row goes to
 // every record's sums in turn, read once while it is in the cache.

@@ -1,8 +1,8 @@
 #pragma once
-#include <opencv2/core/mat.hpp>
-
 #include <array>
 #include <cstdint>
+
+#include <opencv2/core/mat.hpp>
 
 // What tells two decoded frames apart: a 128-bit digest of the picture's bytes and the frame's time stamp, where
 // the capture told it. Two frames with equal digests are taken to be equal byte for byte; the digest is built for

@@ -1,12 +1,12 @@
 #pragma once
-#include <opencv2/core/mat.hpp>
-#include <opencv2/videoio.hpp>
-
 #include <array>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
 #include <thread>
+
+#include <opencv2/core/mat.hpp>
+#include <opencv2/videoio.hpp>
 
 // Opens a video for reading its frames as stored, through the FFmpeg back-end alone; false when it cannot. The
 // capture decodes on as many threads as the machine has cores, or on decoderThreads where that is above 0.
@@ -56,9 +56,9 @@ private:
     std::condition_variable changed_;
     // Guarded by mutex_, counted from firstFrame_: frame r sits in ring_[r % kRing]; the reader fills
     // frame r only once the frames before r - kRing + 1 have been given back.
-    int readFrames_ = 0;      // frames completely read
-    int handedOut_ = 0;       // frames handed out by Next
-    int givenBack_ = 0;       // frames whose buffer may be filled again
+    int readFrames_ = 0;  // frames completely read
+    int handedOut_ = 0;   // frames handed out by Next
+    int givenBack_ = 0;   // frames whose buffer may be filled again
     bool readingEnded_ = false;
     bool stopRequested_ = false;
     std::exception_ptr error_;

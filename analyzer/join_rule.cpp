@@ -68,8 +68,7 @@ JoinRule::Answer JoinRule::Compare(std::size_t segment, int frame, const FrameDi
             agreement = {};
         }
         agreement.last = digest;
-        if (agreement.frames < (successor.trial ? trialFrames_ : joinFrames_) || !agreement.changing ||
-            !agreement.told)
+        if (agreement.frames < (successor.trial ? trialFrames_ : joinFrames_) || !agreement.changing || !agreement.told)
             return {Step::kReadOn};
         if (successor.trial) {
             // Segments that decode as the trial did can agree with this one: the joins take it from here.

@@ -1,9 +1,9 @@
 #pragma once
-#include "analyzer/frame_digest.h"
-
 #include <climits>
 #include <cstddef>
 #include <vector>
+
+#include "analyzer/frame_digest.h"
 
 // Which of several captures of one video hands out which frames, so that the frames handed out are those of one
 // capture read from the start. The captures are segments numbered in frame order: segment 0 reads from frame 0,

@@ -1,9 +1,9 @@
 #pragma once
-#include "analyzer/frame_digest.h"
-#include "analyzer/join_rule.h"
-
 #include <cstddef>
 #include <utility>
+
+#include "analyzer/frame_digest.h"
+#include "analyzer/join_rule.h"
 
 // What the main pass does with the join rule's answers, without its threads: the pass runs these steps under its
 // lock and waits where they say kWait; a test plays scripted captures against the same steps in an order of its

@@ -1,11 +1,11 @@
 #include "analyzer/key_frames.h"
 
-#include "analyzer/frame_digest.h"
+#include <algorithm>
+#include <map>
 
 #include <opencv2/videoio.hpp>
 
-#include <algorithm>
-#include <map>
+#include "analyzer/frame_digest.h"
 
 KeyFrames ScanKeyFrames(const char* path) noexcept
 try {

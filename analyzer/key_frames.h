@@ -1,9 +1,9 @@
 #pragma once
-#include "analyzer/capture_memory.h"
-
 #include <array>
 #include <cstdint>
 #include <vector>
+
+#include "analyzer/capture_memory.h"
 
 // Key frames of the video stream in decode order, found from its packets alone (nothing is decoded), and the
 // decoded pictures' bytes a pixel.

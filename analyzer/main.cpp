@@ -1,9 +1,9 @@
-#include "analyzer/scan_run.h"
+#include <cstdio>
+#include <exception>
 
 #include <opencv2/core.hpp>
 
-#include <cstdio>
-#include <exception>
+#include "analyzer/scan_run.h"
 
 int main(int argc, char** argv)
 {

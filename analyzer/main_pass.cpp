@@ -1,16 +1,16 @@
 #include "analyzer/main_pass.h"
 
-#include "analyzer/content_rows.h"
-#include "analyzer/frame_reader.h"
-#include "analyzer/join_steps.h"
-#include "analyzer/key_frames.h"
-
-#include <opencv2/imgproc.hpp>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
+
+#include <opencv2/imgproc.hpp>
+
+#include "analyzer/content_rows.h"
+#include "analyzer/frame_reader.h"
+#include "analyzer/join_steps.h"
+#include "analyzer/key_frames.h"
 
 namespace {
 
@@ -69,7 +69,11 @@ struct MainPass::Segment {
     Segment() = default;
     // A later segment, or a trial, made once the join bounds are known.
     Segment(std::size_t number_, int first, int threads, int comparedOnlyUntil, bool isTrial)
-        : number(number_), start(first), decoderThreads(threads), comparedUntil(comparedOnlyUntil), trial(isTrial)
+        : number(number_),
+          start(first),
+          decoderThreads(threads),
+          comparedUntil(comparedOnlyUntil),
+          trial(isTrial)
     {
     }
 
@@ -87,7 +91,8 @@ struct MainPass::Segment {
 };
 
 MainPass::MainPass(std::string path, int frameCount, cv::Size frameSize)
-    : path_(std::move(path)), frameCount_(frameCount)
+    : path_(std::move(path)),
+      frameCount_(frameCount)
 {
     const Split forced = ForcedSplit();
     forcedSplit_ = forced.captures > 0;
@@ -288,8 +293,7 @@ bool MainPass::Deliver(Segment& segment, int frame, FrameOutput* output, bool co
 
 // Asks the rule about the frame until it can answer; true once the segment has joined its successor, is dropped
 // or the pass stops, which ends the segment's reading.
-bool MainPass::JoinSuccessor(Segment& segment, int frame, const FrameDigest& digest,
-                             std::unique_lock<std::mutex>& lock)
+bool MainPass::JoinSuccessor(Segment& segment, int frame, const FrameDigest& digest, std::unique_lock<std::mutex>& lock)
 {
     const auto changed = [&](const JoinRule::Answer& answer) {
         switch (answer.step) {

@@ -1,16 +1,4 @@
 #pragma once
-#include "analyzer/frame_digest.h"
-#include "analyzer/join_rule.h"
-#include "analyzer/rgb_flow.h"
-#include "analyzer/screenshot_plan.h"
-#include "analyzer/split_plan.h"
-#include "analyzer/stage_clock.h"
-#include "analyzer/table_view.h"
-#include "analyzer/vh_record.h"
-
-#include <opencv2/core/mat.hpp>
-#include <opencv2/videoio.hpp>
-
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -21,9 +9,21 @@
 #include <thread>
 #include <vector>
 
+#include <opencv2/core/mat.hpp>
+#include <opencv2/videoio.hpp>
+
+#include "analyzer/frame_digest.h"
+#include "analyzer/join_rule.h"
+#include "analyzer/rgb_flow.h"
+#include "analyzer/screenshot_plan.h"
+#include "analyzer/split_plan.h"
+#include "analyzer/stage_clock.h"
+#include "analyzer/table_view.h"
+#include "analyzer/vh_record.h"
+
 // What the main pass works on: the frames as read, and where their results go.
 struct MainPassPlan {
-    cv::Size frameSize;    // of every frame as read
+    cv::Size frameSize;      // of every frame as read
     bool corrected = false;  // whether frames are resized to the working size first
     cv::Size workingSize;
     cv::Rect content;  // inside the working frame

@@ -12,7 +12,10 @@ constexpr int kRed = 2;
 }  // namespace
 
 RGBFlowSums::RGBFlowSums(int width, int height)
-    : width_(width), height_(height), halfWidth_(width / 2), halfHeight_(height / 2)
+    : width_(width),
+      height_(height),
+      halfWidth_(width / 2),
+      halfHeight_(height / 2)
 {
     CV_Assert(width >= 2 && height >= 2);
 }

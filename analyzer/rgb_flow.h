@@ -1,9 +1,9 @@
 #pragma once
-#include <opencv2/core/mat.hpp>
-
 #include <array>
 #include <cstdint>
 #include <cstdio>
+
+#include <opencv2/core/mat.hpp>
 
 // One frame's coarse colour signature: the rounded mean of one channel over each quarter of the content,
 // in the order top-left red, top-right green, bottom-left blue, bottom-right red. For an odd size the

@@ -1,24 +1,5 @@
 #include "analyzer/scan_run.h"
 
-#include "analyzer/border_detector.h"
-#include "analyzer/data_file.h"
-#include "analyzer/frame_reader.h"
-#include "analyzer/main_pass.h"
-#include "analyzer/number_text.h"
-#include "analyzer/sample_ratio.h"
-#include "analyzer/progress_line.h"
-#include "analyzer/rgb_flow.h"
-#include "analyzer/screenshot_plan.h"
-#include "analyzer/stage_clock.h"
-#include "analyzer/table_view.h"
-#include "analyzer/vh_record.h"
-
-#include "platform/Files.h"
-
-#include <opencv2/imgcodecs.hpp>
-#include <opencv2/imgproc.hpp>
-#include <opencv2/videoio.hpp>
-
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -28,6 +9,24 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+#include <opencv2/videoio.hpp>
+
+#include "analyzer/border_detector.h"
+#include "analyzer/data_file.h"
+#include "analyzer/frame_reader.h"
+#include "analyzer/main_pass.h"
+#include "analyzer/number_text.h"
+#include "analyzer/progress_line.h"
+#include "analyzer/rgb_flow.h"
+#include "analyzer/sample_ratio.h"
+#include "analyzer/screenshot_plan.h"
+#include "analyzer/stage_clock.h"
+#include "analyzer/table_view.h"
+#include "analyzer/vh_record.h"
+#include "platform/Files.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #pragma once
-#include "analyzer/crt_rand.h"
-
 #include <array>
 #include <vector>
+
+#include "analyzer/crt_rand.h"
 
 // The ten frames that become screenshots. Videos of five minutes or more get five fixed marks at
 // multiples of m minutes (m by duration) and five random picks; shorter ones ten random picks. A pick never

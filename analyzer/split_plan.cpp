@@ -1,8 +1,8 @@
 #include "analyzer/split_plan.h"
 
-#include "analyzer/capture_memory.h"
-
 #include <algorithm>
+
+#include "analyzer/capture_memory.h"
 
 namespace {
 
@@ -35,8 +35,7 @@ constexpr int kLeastTrialFrames = kReorderFrames + 1;
 // firstSpeed times as fast as the others. The first capture reads up to the join after the second one's start;
 // each later one reads from its first join's frames, which it has read meanwhile, to the next join; the last
 // one to the end.
-std::vector<int> SegmentStarts(const KeyFrames& keys, int frameCount, int captures, int joinFrames,
-                               double firstSpeed)
+std::vector<int> SegmentStarts(const KeyFrames& keys, int frameCount, int captures, int joinFrames, double firstSpeed)
 {
     std::vector<int> candidates;
     for (int key : keys.positions)
@@ -47,8 +46,8 @@ std::vector<int> SegmentStarts(const KeyFrames& keys, int frameCount, int captur
     for (int s = 1; s < captures; ++s) {
         const double ideal = (firstSpeed + s - 1) * share - joinFrames;
         // Of the candidates after the start before, the one nearest the ideal.
-        const auto after = starts.empty() ? candidates.begin()
-                                          : std::upper_bound(candidates.begin(), candidates.end(), starts.back());
+        const auto after =
+            starts.empty() ? candidates.begin() : std::upper_bound(candidates.begin(), candidates.end(), starts.back());
         if (after == candidates.end())
             break;
         auto nearest = std::lower_bound(after, candidates.end(), ideal);
@@ -73,8 +72,7 @@ bool MayHoldAStretchTwice(const KeyFrames& keys, int frameCount)
 Split ChooseSplit(cv::Size frameSize, double decodedBytesPerPixel, int frameCount, int joinFrames, int cores)
 {
     const CaptureMemory capture = MemoryOfACapture(frameSize, decodedBytesPerPixel, cores);
-    const double budget =
-        (frameSize.area() > 1920 * 1080 ? kLargeFrameMemoryBudget : kMemoryBudget) - kProcessBytes;
+    const double budget = (frameSize.area() > 1920 * 1080 ? kLargeFrameMemoryBudget : kMemoryBudget) - kProcessBytes;
     const int paying = std::min(frameCount / kMinSegmentFrames, frameCount / (kMinSegmentJoins * joinFrames));
     const int oneThread = 1 + static_cast<int>((budget - capture.libraryThreads) / capture.oneThread);
     if (cores > 1 && std::min(paying, oneThread) >= cores)

@@ -1,9 +1,9 @@
 #pragma once
-#include "analyzer/key_frames.h"
+#include <vector>
 
 #include <opencv2/core/types.hpp>
 
-#include <vector>
+#include "analyzer/key_frames.h"
 
 // How the main pass is split: the captures, and the decoder threads of each capture after the first.
 struct Split {

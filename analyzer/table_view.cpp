@@ -1,8 +1,8 @@
 #include "analyzer/table_view.h"
 
-#include <opencv2/imgproc.hpp>
-
 #include <cstdio>
+
+#include <opencv2/imgproc.hpp>
 
 namespace {
 

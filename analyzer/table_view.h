@@ -1,8 +1,8 @@
 #pragma once
-#include <opencv2/core/mat.hpp>
-
 #include <string>
 #include <vector>
+
+#include <opencv2/core/mat.hpp>
 
 // Where the contact sheet's parts lie: 10 x 10 cells on a sheet 1920 pixels wide, and the frame that each cell
 // shows. A value: the main pass's reading threads get a copy of it, while the run paints the sheet.
@@ -23,7 +23,7 @@ struct TableViewLayout {
 // run's own: it lays the sheet out, paints it and writes it.
 struct TableViewState {
     TableViewLayout layout;
-    int nextCell = 0;  // the cell after the last one drawn
+    int nextCell = 0;                 // the cell after the last one drawn
     int backgroundColour = 0x6464FF;  // colours are 0x00RRGGBB
     int frameColour = 0xFFFFFF;
     int shadowColour = 0x505050;

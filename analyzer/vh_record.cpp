@@ -1,9 +1,9 @@
 #include "analyzer/vh_record.h"
 
+#include <algorithm>
+
 #include "analyzer/byte_sums.h"
 #include "analyzer/content_rows.h"
-
-#include <algorithm>
 
 namespace {
 

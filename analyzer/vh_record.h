@@ -1,9 +1,9 @@
 #pragma once
-#include <opencv2/core/mat.hpp>
-
 #include <array>
 #include <cstdint>
 #include <cstdio>
+
+#include <opencv2/core/mat.hpp>
 
 // One frame's brightness fingerprint: byte 0 the width class (3, 2 or 1), bytes 1..12 the 12 non-corner
 // cells of a 4 x 4 grid over the centred square, bytes 13..89 the 7 x 11 lattice of small blocks around

@@ -1,10 +1,10 @@
 // Bare decode loop through the same video library calls as the analyzer's main pass: the rate the
 // analyzer is measured against.
-#include <opencv2/core/mat.hpp>
-#include <opencv2/videoio.hpp>
-
 #include <chrono>
 #include <cstdio>
+
+#include <opencv2/core/mat.hpp>
+#include <opencv2/videoio.hpp>
 
 int main(int argc, char** argv)
 {

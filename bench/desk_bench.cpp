@@ -9,11 +9,6 @@
 // LIMIT=seconds waits at most that long for a window to answer (default 900); CASES="3 4" runs only those cases.
 // Needs Xvfb and xdotool.
 
-#include "tests/server/CatalogueServer.h"
-#include "tests/server/TestJpeg.h"
-
-#include <xcb/xcb.h>
-
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -23,13 +18,18 @@
 #include <fstream>
 #include <functional>
 #include <optional>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <xcb/xcb.h>
+
+#include "tests/server/CatalogueServer.h"
+#include "tests/server/TestJpeg.h"
 
 extern char** environ;
 
@@ -103,8 +103,8 @@ public:
         int pipeFds[2];
         if (pipe(pipeFds) != 0)
             std::exit(1);
-        server_ = spawn({"Xvfb", "-displayfd", std::to_string(pipeFds[1]), "-screen", "0", "1600x1000x24", "-nolisten",
-                         "tcp"});
+        server_ = spawn(
+            {"Xvfb", "-displayfd", std::to_string(pipeFds[1]), "-screen", "0", "1600x1000x24", "-nolisten", "tcp"});
         close(pipeFds[1]);
         std::string number;
         char c = 0;
@@ -142,8 +142,8 @@ public:
             return 0;
         const xcb_window_t* children = xcb_query_tree_children(tree);
         for (int i = 0; i < xcb_query_tree_children_length(tree) && !found; ++i) {
-            xcb_get_window_attributes_reply_t* attributes =
-                xcb_get_window_attributes_reply(connection_, xcb_get_window_attributes(connection_, children[i]), nullptr);
+            xcb_get_window_attributes_reply_t* attributes = xcb_get_window_attributes_reply(
+                connection_, xcb_get_window_attributes(connection_, children[i]), nullptr);
             const bool viewable = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
             std::free(attributes);
             xcb_get_property_reply_t* property = xcb_get_property_reply(
@@ -219,7 +219,7 @@ struct Case {
     std::string what;
     // The account's records and scripted replies; gives the size of what it made.
     std::function<std::string(ts::CatalogueServer&)> prepare;
-    bool opensRecord;        // the user opens the first record of the list (Ctrl+E in the main window)
+    bool opensRecord;         // the user opens the first record of the list (Ctrl+E in the main window)
     std::string timedScript;  // the clock starts when this script's request arrives
     // Where the user then clicks in the record form, once it answers: the clock starts again with the click.
     std::optional<std::pair<int, int>> formClick = {};
@@ -228,7 +228,9 @@ struct Case {
 class Bench {
 public:
     Bench(std::string client, std::string redirect, std::chrono::seconds limit)
-        : client_(std::move(client)), redirect_(std::move(redirect)), limit_(limit)
+        : client_(std::move(client)),
+          redirect_(std::move(redirect)),
+          limit_(limit)
     {
     }
 
@@ -244,11 +246,11 @@ public:
         fs::create_directories(folder / "temp");
         fs::copy_file(client_, folder / "TarvelloDesk");
         std::ofstream(folder / "TarvelloDesk.ini") << "[Account]\nUserName=" << Account << "\nPassword=secret\n";
-        const pid_t pid = spawn({(folder / "TarvelloDesk").string()},
-                                {"DISPLAY=" + display_.name(), "QT_QPA_PLATFORM=xcb", "LD_PRELOAD=" + redirect_,
-                                 "DESK_BENCH_CONNECT_TO=" + std::string(CatalogueHost) + ":443:127.0.0.1:" +
-                                     std::to_string(server.port()),
-                                 "DESK_BENCH_CA=" + server.caFile()});
+        const pid_t pid = spawn(
+            {(folder / "TarvelloDesk").string()},
+            {"DISPLAY=" + display_.name(), "QT_QPA_PLATFORM=xcb", "LD_PRELOAD=" + redirect_,
+             "DESK_BENCH_CONNECT_TO=" + std::string(CatalogueHost) + ":443:127.0.0.1:" + std::to_string(server.port()),
+             "DESK_BENCH_CA=" + server.caFile()});
 
         const auto deadline = Clock::now() + limit_;
         std::optional<double> seconds;
@@ -305,8 +307,7 @@ private:
             const auto sent = Clock::now();
             if (!display_.answers(window, 200ms)) {
                 since.reset();
-                while (Clock::now() < deadline && !display_.answers(window, 1000ms)) {
-                }
+                while (Clock::now() < deadline && !display_.answers(window, 1000ms)) {}
                 continue;
             }
             if (!since)
@@ -327,9 +328,9 @@ int addFilm(ts::CatalogueServer& server, const std::string& description, std::st
 {
     ts::Record record;
     record.owner = Account;
-    record.fields = {{"title", "Фильм"}, {"country", "СССР"}, {"genre", "драма"}, {"description", description},
-                     {"creation_year", "1975"}, {"width", "1920"}, {"height", "1080"}, {"size", "1000000"},
-                     {"frames", "250"}, {"fps", "25"}, {"duration", "10"}, {"md5", "abc"}};
+    record.fields = {{"title", "Фильм"},        {"country", "СССР"}, {"genre", "драма"}, {"description", description},
+                     {"creation_year", "1975"}, {"width", "1920"},   {"height", "1080"}, {"size", "1000000"},
+                     {"frames", "250"},         {"fps", "25"},       {"duration", "10"}, {"md5", "abc"}};
     record.files["table"] = {"table.jpg", std::move(picture)};
     return server.addRecord(record);
 }

@@ -4,10 +4,11 @@
 //   DESK_BENCH_CONNECT_TO  "catalogue.tarvello.example:443:127.0.0.1:PORT" (curl's connect-to form)
 //   DESK_BENCH_CA          the test authority's PEM file
 
-#include <curl/curl.h>
+#include <cstdlib>
+
 #include <dlfcn.h>
 
-#include <cstdlib>
+#include <curl/curl.h>
 
 extern "C" CURLcode curl_easy_perform(CURL* curl)
 {

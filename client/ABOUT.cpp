@@ -19,7 +19,8 @@ namespace {
 class LinkLabel : public QLabel {
 public:
     LinkLabel(const QString& text, QWidget* parent, std::function<void()> onClick)
-        : QLabel(text, parent), onClick_(std::move(onClick))
+        : QLabel(text, parent),
+          onClick_(std::move(onClick))
     {
     }
 
@@ -92,7 +93,10 @@ void TAboutBox::showEvent(QShowEvent* event)
         CentreOver(*this, MainWindow());
 }
 
-void TAboutBox::CommentsClick() { OpenUrl(Program_URL); }
+void TAboutBox::CommentsClick()
+{
+    OpenUrl(Program_URL);
+}
 
 int TAboutBox::PictureFor(QPoint pointer) const
 {

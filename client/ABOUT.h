@@ -21,7 +21,7 @@ public:
     QLabel* Comments = nullptr;  // the link to Program_URL
     QLabel* Images[9] = {};      // Image1 .. Image9, all in the same place
     QPushButton* OKButton = nullptr;
-    QTimer* Timer1 = nullptr;    // every 100 ms for the whole run
+    QTimer* Timer1 = nullptr;  // every 100 ms for the whole run
 
     // Where the pointer is on the screen; the desktop's cursor unless a test puts its own here.
     std::function<QPoint()> CursorPos;

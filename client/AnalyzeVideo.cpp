@@ -8,11 +8,11 @@
 
 #include "client/ClientState.h"
 #include "client/Dialogs.h"
-#include "client/http/HttpClient.h"
 #include "client/ServerReplies.h"
-#include "client/http/WireText.h"
 #include "client/ToolRunners.h"
 #include "client/WorkFolder.h"
+#include "client/http/HttpClient.h"
+#include "client/http/WireText.h"
 #include "platform/Files.h"
 #include "utils/FileOperations.h"
 #include "utils/Formatting.h"

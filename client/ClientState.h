@@ -37,14 +37,14 @@ struct TVideoInfo {
     int32_t progress_hi = 0;
 };
 
-extern UnicodeString CurPath;      // the executable's folder, no trailing separator
-extern UnicodeString Source;       // the video opened in the add-video form
+extern UnicodeString CurPath;  // the executable's folder, no trailing separator
+extern UnicodeString Source;   // the video opened in the add-video form
 extern UnicodeString UserName;
 extern UnicodeString Password;
 extern UnicodeString Table;        // the list the record form steps through: "My" or "Search"
 extern UnicodeString CurEditForm;  // the editor the value picker fills: "Form3" or "Form8"
 extern const UnicodeString Program_URL;
-extern UnicodeString Work_URL;         // a constant of the client; only tests point it at their own server
+extern UnicodeString Work_URL;  // a constant of the client; only tests point it at their own server
 extern const UnicodeString ApplicationName;
 extern const UnicodeString Version;
 extern bool VIDEO_OK;
@@ -66,12 +66,12 @@ QWidget* MainWindow();
 
 // The addresses of the maker's web site, mail and messenger account that the help menu, the about box and the
 // settings dialog open. Every host the client knows is named here.
-extern const UnicodeString Site_Caption;   // the about box's link label
-extern const UnicodeString Help_URL;       // online help (plain HTTP)
+extern const UnicodeString Site_Caption;  // the about box's link label
+extern const UnicodeString Help_URL;      // online help (plain HTTP)
 extern const UnicodeString BugReport_URL;
 extern const UnicodeString Review_URL;
 extern const UnicodeString Contact_URL;
-extern const UnicodeString Mail_URL;       // a mailto: link to the support address
-extern const UnicodeString Skype_URL;      // a chat with the maker's messenger account
-extern const UnicodeString Video_URL;      // the tutorial video
-extern const UnicodeString SignUp_URL;     // account sign-up (plain HTTP)
+extern const UnicodeString Mail_URL;    // a mailto: link to the support address
+extern const UnicodeString Skype_URL;   // a chat with the maker's messenger account
+extern const UnicodeString Video_URL;   // the tutorial video
+extern const UnicodeString SignUp_URL;  // account sign-up (plain HTTP)

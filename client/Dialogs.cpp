@@ -108,7 +108,10 @@ DialogHook& dialogHook()
     return hook;
 }
 
-void ShowMessage(const UnicodeString& text) { dialogHook().showMessage(text); }
+void ShowMessage(const UnicodeString& text)
+{
+    dialogHook().showMessage(text);
+}
 bool AskYesNo(const UnicodeString& text, const UnicodeString& caption)
 {
     bool withdrawn = false;
@@ -136,8 +139,14 @@ void WithdrawOpenQuestion()
         openQuestionBox->reject();
 }
 
-int ShowModal(QDialog& dialog) { return dialogHook().showModal(dialog); }
-void OpenUrl(const UnicodeString& target) { dialogHook().openUrl(target); }
+int ShowModal(QDialog& dialog)
+{
+    return dialogHook().showModal(dialog);
+}
+void OpenUrl(const UnicodeString& target)
+{
+    dialogHook().openUrl(target);
+}
 
 // The opener parses the text the same way, so what passes here is what it opens.
 bool IsWebAddress(const UnicodeString& text)

@@ -75,7 +75,8 @@ QImage DrawAccountPicture(int width, int height)
     // Two lines of "text" beside it.
     for (int line = 0; line < 2; ++line)
         p.drawRoundedRect(QRectF(card.left() + card.width() * 0.55, card.top() + card.height() * (0.3 + line * 0.22),
-                                 card.width() * 0.35, card.height() * 0.08), 3, 3);
+                                 card.width() * 0.35, card.height() * 0.08),
+                          3, 3);
 
     // A key under the card.
     p.setPen(QPen(QColor(255, 200, 60), width / 25.0, Qt::SolidLine, Qt::RoundCap));

@@ -34,4 +34,7 @@ inline QString ShownText(const QString& text)
     return ShownText(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), size_t(text.size())));
 }
 
-inline QString ShownText(const UnicodeString& text) { return ShownText(std::u16string_view(text.u16())); }
+inline QString ShownText(const UnicodeString& text)
+{
+    return ShownText(std::u16string_view(text.u16()));
+}

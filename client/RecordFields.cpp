@@ -1,7 +1,7 @@
 #include "client/RecordFields.h"
 
-#include "client/http/Multipart.h"
 #include "client/ValueListEditor.h"
+#include "client/http/Multipart.h"
 
 const std::array<RecordField, RecordFieldCount> RecordFields{{
     {"Название", "title", -1, "Укажите название"},

@@ -14,7 +14,7 @@ class TValueListEditor;
 struct RecordField {
     const char* caption;
     const char* formField;
-    int pickerPage;  // -1 when the row has no picker page
+    int pickerPage;              // -1 when the row has no picker page
     const char* missingMessage;  // the required-field check's message; nullptr when the row may stay empty
 };
 

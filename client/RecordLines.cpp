@@ -1,9 +1,9 @@
 #include "client/RecordLines.h"
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
 #include <cmath>
-#include <charconv>
 #include <string_view>
 
 #include "client/QtText.h"
@@ -20,8 +20,9 @@ struct Column {
 };
 
 constexpr Column Columns[] = {
-    {50, "№"},   {0, "Id"},  {200, "Название"},          {150, "Режиссёр"}, {100, "Страна"},
-    {40, "Год"}, {110, "Продолжительность"}, {200, "Жанр"}, {300, "Актёры"},
+    {50, "№"},       {0, "Id"},   {200, "Название"},          {150, "Режиссёр"},
+    {100, "Страна"}, {40, "Год"}, {110, "Продолжительность"}, {200, "Жанр"},
+    {300, "Актёры"},
 };
 
 constexpr int DurationColumn = 6;

@@ -13,7 +13,9 @@ constexpr size_t IndexedLength = 4096;
 }  // namespace
 
 RecordListModel::RecordListModel(int columns, int blankRows, QObject* parent)
-    : QAbstractTableModel(parent), titles_(size_t(columns)), rows_(blankRows)
+    : QAbstractTableModel(parent),
+      titles_(size_t(columns)),
+      rows_(blankRows)
 {
 }
 

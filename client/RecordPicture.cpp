@@ -22,8 +22,14 @@ struct JpegLayout {
     int scans = 0;
 };
 
-int byteAt(std::string_view bytes, std::size_t at) { return static_cast<unsigned char>(bytes[at]); }
-int word(std::string_view bytes, std::size_t at) { return byteAt(bytes, at) << 8 | byteAt(bytes, at + 1); }
+int byteAt(std::string_view bytes, std::size_t at)
+{
+    return static_cast<unsigned char>(bytes[at]);
+}
+int word(std::string_view bytes, std::size_t at)
+{
+    return byteAt(bytes, at) << 8 | byteAt(bytes, at + 1);
+}
 
 // Reads a frame header's segment (after its length) into `layout`; false for a frame that the JPEG library here
 // does not decode (other than 8 bits a sample, a height left to a later marker, other than 1, 3 or 4 components).
@@ -80,13 +86,24 @@ std::optional<JpegLayout> readLayout(std::string_view bytes)
         const std::string_view segment = bytes.substr(at + 2, word(bytes, at) - 2);
         at += 2 + segment.size();
         switch (marker) {
-        case 0xC0: case 0xC1: case 0xC2: case 0xC9: case 0xCA:  // sequential or progressive; Huffman or arithmetic
+        case 0xC0:
+        case 0xC1:
+        case 0xC2:
+        case 0xC9:
+        case 0xCA:  // sequential or progressive; Huffman or arithmetic
             if (framed || !readFrame(segment, layout))
                 return std::nullopt;
             framed = true;
             layout.progressive = marker == 0xC2 || marker == 0xCA;
             break;
-        case 0xC3: case 0xC5: case 0xC6: case 0xC7: case 0xCB: case 0xCD: case 0xCE: case 0xCF:  // lossless, hierarchical
+        case 0xC3:
+        case 0xC5:
+        case 0xC6:
+        case 0xC7:
+        case 0xCB:
+        case 0xCD:
+        case 0xCE:
+        case 0xCF:  // lossless, hierarchical
             return std::nullopt;
         case 0xDA:
             if (!framed)
@@ -129,7 +146,10 @@ struct ErrorExit {
     std::jmp_buf jump;
 };
 
-[[noreturn]] void leaveDecode(j_common_ptr info) { std::longjmp(reinterpret_cast<ErrorExit*>(info->err)->jump, 1); }
+[[noreturn]] void leaveDecode(j_common_ptr info)
+{
+    std::longjmp(reinterpret_cast<ErrorExit*>(info->err)->jump, 1);
+}
 
 void dropMessage(j_common_ptr) {}
 

@@ -43,10 +43,7 @@ public:
     {
         return parent.isValid() ? 0 : source_.columnCount();
     }
-    QVariant data(const QModelIndex& index, int role) const override
-    {
-        return source_.data(sourceIndex(index), role);
-    }
+    QVariant data(const QModelIndex& index, int role) const override { return source_.data(sourceIndex(index), role); }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
     {
         return source_.headerData(section, orientation, role);
@@ -65,7 +62,8 @@ private:
 };
 
 TStringGrid::TStringGrid(int colCount, int rowCount, QWidget* parent)
-    : TCustomGrid(parent), rows_(new RecordListModel(colCount, rowCount - 1, this))
+    : TCustomGrid(parent),
+      rows_(new RecordListModel(colCount, rowCount - 1, this))
 {
     setModel(rows_);
     setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -9,9 +9,9 @@
 #include "client/ClientState.h"
 #include "client/ToolOutputs.h"
 #include "client/WorkFolder.h"
+#include "platform/Files.h"
 #include "platform/Process.h"
 #include "platform/StdioFile.h"
-#include "platform/Files.h"
 #include "platform/StringList.h"
 #include "utils/FileOperations.h"
 #include "utils/Listing.h"
@@ -46,8 +46,7 @@ bool readToken(FILE* f, std::string& token)
 {
     token.clear();
     int c;
-    while ((c = std::fgetc(f)) != EOF && std::isspace(static_cast<unsigned char>(c))) {
-    }
+    while ((c = std::fgetc(f)) != EOF && std::isspace(static_cast<unsigned char>(c))) {}
     while (c != EOF && !std::isspace(static_cast<unsigned char>(c))) {
         token.push_back(static_cast<char>(c));
         c = std::fgetc(f);

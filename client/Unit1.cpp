@@ -16,7 +16,6 @@
 #include "client/DeleteQuestion.h"
 #include "client/Dialogs.h"
 #include "client/FormLayout.h"
-#include "platform/IniFile.h"
 #include "client/Pictures.h"
 #include "client/RecordGrid.h"
 #include "client/RecordLines.h"
@@ -26,6 +25,7 @@
 #include "client/Unit3.h"
 #include "client/Unit7.h"
 #include "platform/Files.h"
+#include "platform/IniFile.h"
 #include "platform/ReplaceFile.h"
 
 UnicodeString CurPath;
@@ -61,13 +61,19 @@ TForm7* Form7 = nullptr;
 TForm3* Form3 = nullptr;
 TForm5* Form5 = nullptr;
 
-QWidget* MainWindow() { return Form1; }
+QWidget* MainWindow()
+{
+    return Form1;
+}
 
 namespace {
 
 const UnicodeString SettingsSection = "Account";
 
-UnicodeString settingsPath() { return CurPath + PathDelim + "TarvelloDesk.ini"; }
+UnicodeString settingsPath()
+{
+    return CurPath + PathDelim + "TarvelloDesk.ini";
+}
 
 }  // namespace
 
@@ -190,7 +196,10 @@ void TForm1::Timer1Timer()
         BitBtn1Click();
 }
 
-void TForm1::BitBtn1Click() { RefreshList(); }
+void TForm1::BitBtn1Click()
+{
+    RefreshList();
+}
 
 bool TForm1::RefreshList()
 {
@@ -204,11 +213,20 @@ bool TForm1::RefreshList()
     return true;
 }
 
-void TForm1::BitBtn2Click() { ShowWindow(*Form3); }
+void TForm1::BitBtn2Click()
+{
+    ShowWindow(*Form3);
+}
 
-void TForm1::BitBtn3Click() { OpenCurrentRecord(*StringGrid1, "My"); }
+void TForm1::BitBtn3Click()
+{
+    OpenCurrentRecord(*StringGrid1, "My");
+}
 
-void TForm1::BitBtn4Click() { DeleteRecord(StringGrid1->Cells(1, StringGrid1->Row()), *StringGrid1); }
+void TForm1::BitBtn4Click()
+{
+    DeleteRecord(StringGrid1->Cells(1, StringGrid1->Row()), *StringGrid1);
+}
 
 DeleteOutcome TForm1::DeleteRecord(const UnicodeString& id, TStringGrid& list)
 {
@@ -239,11 +257,20 @@ DeleteOutcome TForm1::DeleteRecord(const UnicodeString& id, TStringGrid& list)
     return RefreshList() ? DeleteOutcome::ListReloaded : DeleteOutcome::ListNotReloaded;
 }
 
-void TForm1::BitBtn5Click() { ShowWindow(*Form7); }
+void TForm1::BitBtn5Click()
+{
+    ShowWindow(*Form7);
+}
 
-void TForm1::BitBtn6Click() { QApplication::quit(); }
+void TForm1::BitBtn6Click()
+{
+    QApplication::quit();
+}
 
-void TForm1::N5Click() { QApplication::quit(); }
+void TForm1::N5Click()
+{
+    QApplication::quit();
+}
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
@@ -251,20 +278,56 @@ void TForm1::closeEvent(QCloseEvent* event)
     QApplication::quit();
 }
 
-void TForm1::StringGrid1Click() { ShowStatExecute(); }
+void TForm1::StringGrid1Click()
+{
+    ShowStatExecute();
+}
 
-void TForm1::ShowStatExecute() { ShowRecordPosition(*StringGrid1, *StatusPanels[0], *StatusPanels[1]); }
+void TForm1::ShowStatExecute()
+{
+    ShowRecordPosition(*StringGrid1, *StatusPanels[0], *StatusPanels[1]);
+}
 
-void TForm1::N20Click() { ShowModal(*Form2); }
-void TForm1::N11Click() { ShowModal(*AboutBox); }
-void TForm1::N7Click() { OpenUrl(CurPath + PathDelim + "TarvelloDesk.chm"); }
-void TForm1::N9Click() { OpenUrl(Help_URL); }
-void TForm1::N26Click() { OpenUrl(Video_URL); }
-void TForm1::N13Click() { OpenUrl(BugReport_URL); }
-void TForm1::N14Click() { OpenUrl(Review_URL); }
-void TForm1::N16Click() { OpenUrl(Mail_URL); }
-void TForm1::N17Click() { OpenUrl(Contact_URL); }
-void TForm1::Skype1Click() { OpenUrl(Skype_URL); }
+void TForm1::N20Click()
+{
+    ShowModal(*Form2);
+}
+void TForm1::N11Click()
+{
+    ShowModal(*AboutBox);
+}
+void TForm1::N7Click()
+{
+    OpenUrl(CurPath + PathDelim + "TarvelloDesk.chm");
+}
+void TForm1::N9Click()
+{
+    OpenUrl(Help_URL);
+}
+void TForm1::N26Click()
+{
+    OpenUrl(Video_URL);
+}
+void TForm1::N13Click()
+{
+    OpenUrl(BugReport_URL);
+}
+void TForm1::N14Click()
+{
+    OpenUrl(Review_URL);
+}
+void TForm1::N16Click()
+{
+    OpenUrl(Mail_URL);
+}
+void TForm1::N17Click()
+{
+    OpenUrl(Contact_URL);
+}
+void TForm1::Skype1Click()
+{
+    OpenUrl(Skype_URL);
+}
 
 void TForm1::ReadINIExecute()
 {

@@ -42,14 +42,14 @@ public:
     QTimer* Timer1 = nullptr;        // the one-shot start-up timer
     HttpClient IdHTTP1;              // this window's connection and cookies for its whole life
 
-    void Timer1Timer();      // asks for a missing account, then loads the list
-    void BitBtn1Click();     // refresh the record list
-    void BitBtn2Click();     // show the add-video form
-    void BitBtn3Click();     // open the selected record in the record form
-    void BitBtn4Click();     // delete the selected record
-    void BitBtn5Click();     // show the search form
-    void BitBtn6Click();     // end the program
-    void N5Click();          // end the program
+    void Timer1Timer();   // asks for a missing account, then loads the list
+    void BitBtn1Click();  // refresh the record list
+    void BitBtn2Click();  // show the add-video form
+    void BitBtn3Click();  // open the selected record in the record form
+    void BitBtn4Click();  // delete the selected record
+    void BitBtn5Click();  // show the search form
+    void BitBtn6Click();  // end the program
+    void N5Click();       // end the program
     void StringGrid1Click();
     void ShowStatExecute();  // the status panels for the selected row
     void N20Click();         // the settings dialog

@@ -6,10 +6,10 @@
 #include <QShowEvent>
 
 #include "client/Dialogs.h"
-#include "platform/Exception.h"
 #include "client/Pictures.h"
 #include "client/QtText.h"
 #include "client/Unit1.h"
+#include "platform/Exception.h"
 
 TForm2::TForm2(QWidget* parent) : QDialog(parent)
 {
@@ -95,9 +95,15 @@ void TForm2::BitBtn1Click()
     accept();
 }
 
-void TForm2::BitBtn2Click() { reject(); }
+void TForm2::BitBtn2Click()
+{
+    reject();
+}
 
-void TForm2::BitBtn3Click() { OpenUrl(SignUp_URL); }
+void TForm2::BitBtn3Click()
+{
+    OpenUrl(SignUp_URL);
+}
 
 void AskForMissingAccount()
 {

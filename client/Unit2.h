@@ -22,10 +22,10 @@ public:
     QPushButton* BitBtn2 = nullptr;  // "Отмена"
     QPushButton* BitBtn3 = nullptr;  // "Зарегистрироваться"
 
-    void FormShow();     // fills the fields with the stored account
-    void BitBtn1Click(); // checks, stores the account and closes
-    void BitBtn2Click(); // closes without a change
-    void BitBtn3Click(); // opens the sign-up page
+    void FormShow();      // fills the fields with the stored account
+    void BitBtn1Click();  // checks, stores the account and closes
+    void BitBtn2Click();  // closes without a change
+    void BitBtn3Click();  // opens the sign-up page
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -19,7 +19,6 @@
 #include "client/ClientState.h"
 #include "client/Dialogs.h"
 #include "client/FormLayout.h"
-#include "client/http/Multipart.h"
 #include "client/QtText.h"
 #include "client/RecordFields.h"
 #include "client/ServerReplies.h"
@@ -28,10 +27,11 @@
 #include "client/Unit8.h"
 #include "client/ValueListEditor.h"
 #include "client/WorkFolder.h"
+#include "client/http/Multipart.h"
 #include "platform/Files.h"
 #include "platform/StringList.h"
-#include "utils/Paths.h"
 #include "utils/Listing.h"
+#include "utils/Paths.h"
 
 namespace {
 

@@ -15,6 +15,8 @@
 
 namespace {
 
+// The lists as a reader scans them: names filled line by line, not one a line or in columns.
+// clang-format off
 const QStringList CountriesRu = {
     "Австралия", "Австрия", "Азербайджан", "Албания", "Аргентина", "Армения", "Афганистан", "Беларусь", "Бельгия",
     "Болгария", "Бразилия", "Великобритания", "Венгрия", "Венесуэла", "Вьетнам", "Гватемала", "ГДР", "Германия",
@@ -53,6 +55,7 @@ const QStringList GenresEn = {
     "action", "adult", "adventure", "animation", "biography", "comedy", "crime", "documentary", "drama", "family",
     "fantasy", "film-noir", "game-show", "history", "horror", "music", "musical", "mystery", "news", "reality-tv",
     "romance", "sci-fi", "short", "sport", "talk-show", "thriller", "war", "western"};
+// clang-format on
 
 // Every entry of the lists is this high, whatever the font and the style make of it.
 constexpr int EntryHeight = 13;
@@ -106,10 +109,22 @@ TForm5::TForm5(QWidget* parent) : QWidget(parent)
     PageControl1->setCurrentIndex(PageControl1->count() - 1);
 }
 
-void TForm5::ListBox1DblClick() { Pick(*ListBox1, 3); }
-void TForm5::ListBox2DblClick() { Pick(*ListBox2, 4); }
-void TForm5::ListBox3DblClick() { Pick(*ListBox3, 9); }
-void TForm5::ListBox4DblClick() { Pick(*ListBox4, 10); }
+void TForm5::ListBox1DblClick()
+{
+    Pick(*ListBox1, 3);
+}
+void TForm5::ListBox2DblClick()
+{
+    Pick(*ListBox2, 4);
+}
+void TForm5::ListBox3DblClick()
+{
+    Pick(*ListBox3, 9);
+}
+void TForm5::ListBox4DblClick()
+{
+    Pick(*ListBox4, 10);
+}
 
 void TForm5::Pick(const QListWidget& list, int row)
 {

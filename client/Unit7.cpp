@@ -15,12 +15,12 @@
 #include "client/ClientState.h"
 #include "client/Dialogs.h"
 #include "client/FormLayout.h"
-#include "client/http/Multipart.h"
 #include "client/RecordGrid.h"
 #include "client/RecordLines.h"
 #include "client/ServerReplies.h"
 #include "client/StringGrid.h"
 #include "client/ValueListEditor.h"
+#include "client/http/Multipart.h"
 
 namespace {
 
@@ -171,7 +171,10 @@ void TForm7::BitBtn1Click()
     search(criteria);
 }
 
-bool TForm7::RepeatSearch() { return !shownCriteria_.empty() && search(shownCriteria_); }
+bool TForm7::RepeatSearch()
+{
+    return !shownCriteria_.empty() && search(shownCriteria_);
+}
 
 // `criteria` holds the values of criteria rows 1 to 7.
 bool TForm7::search(const std::vector<UnicodeString>& criteria)
@@ -224,9 +227,15 @@ void TForm7::StringGrid1Click()
     StatusPanels[2]->setText(StringGrid1->ShownCells(StringGrid1->currentColumn(), StringGrid1->Row()));
 }
 
-void TForm7::ShowStatExecute() { ShowRecordPosition(*StringGrid1, *StatusPanels[0], *StatusPanels[1]); }
+void TForm7::ShowStatExecute()
+{
+    ShowRecordPosition(*StringGrid1, *StatusPanels[0], *StatusPanels[1]);
+}
 
-void TForm7::Button4Click() { close(); }
+void TForm7::Button4Click()
+{
+    close();
+}
 
 bool TForm7::eventFilter(QObject* watched, QEvent* event)
 {

@@ -1,14 +1,14 @@
 #include "client/Unit8.h"
 
 #include <QActionGroup>
+#include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QCloseEvent>
-#include <QHideEvent>
 #include <QShowEvent>
 #include <QSplitter>
 #include <QStatusBar>
@@ -20,7 +20,6 @@
 
 #include "client/Dialogs.h"
 #include "client/FormLayout.h"
-#include "client/http/Multipart.h"
 #include "client/QtText.h"
 #include "client/RecordFields.h"
 #include "client/RecordGrid.h"
@@ -31,6 +30,7 @@
 #include "client/Unit5.h"
 #include "client/Unit7.h"
 #include "client/ValueListEditor.h"
+#include "client/http/Multipart.h"
 #include "platform/Exception.h"
 #include "platform/StringList.h"
 #include "utils/Formatting.h"
@@ -263,9 +263,9 @@ void TForm8::N2Click()
     // The area is taken from the scroll box as it is now; a later change of the window's or the splitter's size
     // leaves the picture as fitted until the mode is applied again.
     const QSize area = (ScrollBox1->size() - QSize(FitInset, FitInset)).expandedTo(QSize(0, 0));
-    showPicture(area, picture_.isNull() ? QPixmap()
-                                        : QPixmap::fromImage(picture_.scaled(area, Qt::KeepAspectRatio,
-                                                                             Qt::SmoothTransformation)));
+    showPicture(area, picture_.isNull()
+                          ? QPixmap()
+                          : QPixmap::fromImage(picture_.scaled(area, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
 }
 
 // The picture's area is the scroll box's content, so its size is the scroll range; the view goes back to the
@@ -388,8 +388,14 @@ void TForm8::step(int delta)
     }
 }
 
-void TForm8::BitBtn7Click() { step(-1); }
-void TForm8::BitBtn8Click() { step(+1); }
+void TForm8::BitBtn7Click()
+{
+    step(-1);
+}
+void TForm8::BitBtn8Click()
+{
+    step(+1);
+}
 
 void TForm8::openLink(int row)
 {
@@ -399,12 +405,27 @@ void TForm8::openLink(int row)
         OpenUrl(target);
 }
 
-void TForm8::BitBtn1Click() { openLink(TrailerRow); }
-void TForm8::BitBtn2Click() { openLink(VideoRow); }
-void TForm8::BitBtn3Click() { openLink(KinopoiskRow); }
-void TForm8::BitBtn5Click() { openLink(ImdbRow); }
+void TForm8::BitBtn1Click()
+{
+    openLink(TrailerRow);
+}
+void TForm8::BitBtn2Click()
+{
+    openLink(VideoRow);
+}
+void TForm8::BitBtn3Click()
+{
+    openLink(KinopoiskRow);
+}
+void TForm8::BitBtn5Click()
+{
+    openLink(ImdbRow);
+}
 
-void TForm8::BitBtn4Click() { close(); }
+void TForm8::BitBtn4Click()
+{
+    close();
+}
 
 void TForm8::showEvent(QShowEvent* event)
 {

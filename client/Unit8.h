@@ -10,8 +10,8 @@
 #include <QWidget>
 #include <array>
 
-#include "client/http/HttpClient.h"
 #include "client/Memo.h"
+#include "client/http/HttpClient.h"
 #include "platform/UnicodeString.h"
 
 class QAction;
@@ -77,7 +77,7 @@ public:
     void BitBtn5Click();  // IMDB link
     void BitBtn4Click();  // close
 
-    int ShownId() const { return shownId_; }      // the record in the editor; 0 before the first one
+    int ShownId() const { return shownId_; }  // the record in the editor; 0 before the first one
     const QImage& Picture() const { return picture_; }
 
 signals:
@@ -100,6 +100,6 @@ private:
     void showPicture(QSize area, const QPixmap& pixmap);
 
     HttpClient IdHTTP1;
-    int shownId_ = 0;   // id of the record whose values the editor holds
+    int shownId_ = 0;  // id of the record whose values the editor holds
     QImage picture_;
 };

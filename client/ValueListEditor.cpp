@@ -18,7 +18,8 @@ constexpr int InPlaceEditorLength = 32767;
 class ValueListModel : public QAbstractTableModel {
 public:
     ValueListModel(const QString& keyTitle, const QString& valueTitle, QObject* parent)
-        : QAbstractTableModel(parent), titles_{keyTitle, valueTitle}
+        : QAbstractTableModel(parent),
+          titles_{keyTitle, valueTitle}
     {
     }
 
@@ -91,7 +92,8 @@ private:
 };
 
 TValueListEditor::TValueListEditor(const UnicodeString& keyTitle, const UnicodeString& valueTitle, QWidget* parent)
-    : TCustomGrid(parent), values_(new ValueListModel(qstr(keyTitle), qstr(valueTitle), this))
+    : TCustomGrid(parent),
+      values_(new ValueListModel(qstr(keyTitle), qstr(valueTitle), this))
 {
     setModel(values_);
     horizontalHeader()->setStretchLastSection(true);

@@ -2,4 +2,7 @@
 
 #include <unistd.h>
 
-bool IsTerminal(std::FILE* out) { return isatty(fileno(out)) == 1; }
+bool IsTerminal(std::FILE* out)
+{
+    return isatty(fileno(out)) == 1;
+}

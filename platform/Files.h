@@ -10,11 +10,11 @@
 
 constexpr char16_t PathDelim = u'/';
 
-bool FileExists(const UnicodeString& path);       // a file (not a folder), links followed
-bool DirectoryExists(const UnicodeString& path);  // a folder, links followed
-bool DeleteFile(const UnicodeString& path);       // unlinks a file or link; refuses folders and read-only files
-bool CreateDir(const UnicodeString& path);        // one new folder; false when it cannot be made or is there
-std::int64_t FileSize(const UnicodeString& path); // bytes; 0 for a folder or a path that cannot be examined
+bool FileExists(const UnicodeString& path);        // a file (not a folder), links followed
+bool DirectoryExists(const UnicodeString& path);   // a folder, links followed
+bool DeleteFile(const UnicodeString& path);        // unlinks a file or link; refuses folders and read-only files
+bool CreateDir(const UnicodeString& path);         // one new folder; false when it cannot be made or is there
+std::int64_t FileSize(const UnicodeString& path);  // bytes; 0 for a folder or a path that cannot be examined
 
 // What a path names. With followLink false, a final symbolic link is the entry itself (kLink).
 enum class EntryKind { kNone, kFolder, kRegularFile, kLink, kOther };  // kOther: a FIFO, device or socket

@@ -28,9 +28,9 @@ private:
         std::string text;     // without its line break
         std::string newline;  // "\r\n", "\n" or "" for a last line without one
     };
-    int sectionLine(const std::string& section) const;                   // -1 when absent
-    int sectionEnd(int section) const;                                   // the line after its last one
-    int keyLine(int section, const std::string& key) const;              // -1 when absent
+    int sectionLine(const std::string& section) const;       // -1 when absent
+    int sectionEnd(int section) const;                       // the line after its last one
+    int keyLine(int section, const std::string& key) const;  // -1 when absent
 
     UnicodeString path_;
     std::string bom_;  // a UTF-8 byte order mark the file began with, kept when written

@@ -1,6 +1,7 @@
 #include "platform/OpenedFile.h"
 
 #include <cerrno>
+
 #include <fcntl.h>
 #include <unistd.h>
 

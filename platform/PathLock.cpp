@@ -1,23 +1,28 @@
 #include "platform/PathLock.h"
 
 #include <cerrno>
+#include <utility>
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <utility>
 
 namespace {
 
 // Whether the name path (not followed when a link) is the file open at descriptor.
 bool NamesFile(const std::string& path, int descriptor)
 {
-    struct stat named {}, opened {};
+    struct stat named {
+    }, opened{};
     return ::lstat(path.c_str(), &named) == 0 && ::fstat(descriptor, &opened) == 0 && named.st_dev == opened.st_dev &&
            named.st_ino == opened.st_ino;
 }
 
-bool Unlinked(const std::string& path) { return ::unlink(path.c_str()) == 0 || errno == ENOENT; }
+bool Unlinked(const std::string& path)
+{
+    return ::unlink(path.c_str()) == 0 || errno == ENOENT;
+}
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 // holder closes it or its process ends in any way, a crash or a kill included: nothing is ever left held.
 
 #include <string>
+
 #include <sys/types.h>
 
 class PathLock {

@@ -1,9 +1,10 @@
 #include "platform/Process.h"
 
 #include <cerrno>
+#include <string>
+
 #include <fcntl.h>
 #include <spawn.h>
-#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -75,7 +76,6 @@ bool RunProgram(const UnicodeString& folder, const UnicodeString& program, const
         return false;
 
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
     return true;
 }

@@ -1,9 +1,10 @@
 #include "platform/ReplaceFile.h"
 
 #include <cerrno>
+#include <random>
+
 #include <dirent.h>
 #include <fcntl.h>
-#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,7 +23,10 @@ std::string folderOf(const std::string& path)
     return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
 }
 
-std::string nameOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+std::string nameOf(const std::string& path)
+{
+    return path.substr(path.rfind('/') + 1);
+}
 
 // A name for a copy of the new contents of the file `name`, one that is hard to guess.
 std::string copyName(const std::string& name)

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+
 #include <sys/types.h>
 
 // The calls that put a replacement on the disk, in the order made. Tests put their own in to see that order, to

@@ -56,13 +56,22 @@ public:
     int ToInt() const;        // throws EConvertError
     double ToDouble() const;  // "." as decimal point always, blanks around allowed; throws EConvertError
 
-    UnicodeString& operator+=(const UnicodeString& other) { text_ += other.text_; return *this; }
-    UnicodeString& operator+=(char16_t c) { text_ += c; return *this; }
+    UnicodeString& operator+=(const UnicodeString& other)
+    {
+        text_ += other.text_;
+        return *this;
+    }
+    UnicodeString& operator+=(char16_t c)
+    {
+        text_ += c;
+        return *this;
+    }
     friend UnicodeString operator+(UnicodeString a, const UnicodeString& b) { return a += b; }
 
     // Ordered by UTF-16 code unit, a prefix sorting first.
     friend bool operator==(const UnicodeString&, const UnicodeString&) = default;
-    friend std::strong_ordering operator<=>(const UnicodeString& a, const UnicodeString& b) {
+    friend std::strong_ordering operator<=>(const UnicodeString& a, const UnicodeString& b)
+    {
         return a.text_ <=> b.text_;
     }
 

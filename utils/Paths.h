@@ -11,8 +11,8 @@ UnicodeString getRelativePath(const UnicodeString& path, const UnicodeString& ba
 int count_slashes(const UnicodeString& text);  // the PathDelim characters in text
 // The name between the last PathDelim and the one before it (or the start of the text).
 UnicodeString get_last_dir_name(const UnicodeString& path);
-UnicodeString get_dir_name(const UnicodeString& path);   // before the last PathDelim; empty without one
-UnicodeString get_file_name(const UnicodeString& path);  // after the last '/' or '\\'; all without either
+UnicodeString get_dir_name(const UnicodeString& path);       // before the last PathDelim; empty without one
+UnicodeString get_file_name(const UnicodeString& path);      // after the last '/' or '\\'; all without either
 UnicodeString without_extension(const UnicodeString& name);  // before the last "."; empty without one
 UnicodeString get_extension(const UnicodeString& name);      // the last "." and what follows; empty without one
 // The name when it ends, lower-cased, in extension; otherwise name + extension.

@@ -7,25 +7,37 @@
 
 namespace {
 
-bool isWordDelimiter(char16_t c) { return isDelimeter(UnicodeString(c)); }
+bool isWordDelimiter(char16_t c)
+{
+    return isDelimeter(UnicodeString(c));
+}
 
-bool isVowel(char16_t c) {
+bool isVowel(char16_t c)
+{
     return std::u16string_view(u"аяоёеэуюиыАЯОЁЕЭУЮИЫ").find(c) != std::u16string_view::npos;
 }
 
-bool isSign(char16_t c) { return c == u'Ь' || c == u'ь' || c == u'ъ' || c == u'Ъ'; }
+bool isSign(char16_t c)
+{
+    return c == u'Ь' || c == u'ь' || c == u'ъ' || c == u'Ъ';
+}
 
-bool isSentenceEnd(char16_t c) { return c == u'.' || c == u'!' || c == u'?'; }
+bool isSentenceEnd(char16_t c)
+{
+    return c == u'.' || c == u'!' || c == u'?';
+}
 
 // The limits of the vowel-position table: a longer word goes in whole.
 constexpr int maxVowels = 1000;
 constexpr int maxWordLength = 32767;
 
 // Adds the syllables of word, left to right.
-void addSyllables(const std::u16string& word, TStringList* list) {
+void addSyllables(const std::u16string& word, TStringList* list)
+{
     std::vector<int> vowels;  // 0-based positions
     for (std::size_t i = 0; i < word.size(); ++i) {
-        if (isVowel(word[i])) vowels.push_back(static_cast<int>(i));
+        if (isVowel(word[i]))
+            vowels.push_back(static_cast<int>(i));
     }
     if (vowels.size() < 2 || vowels.size() > maxVowels || word.size() > maxWordLength) {
         list->Add(UnicodeString(word));
@@ -38,36 +50,53 @@ void addSyllables(const std::u16string& word, TStringList* list) {
         auto signAt = [&](int i) { return isSign(word[static_cast<std::size_t>(p + i)]); };  // C1 is at p + 1
         int end;  // the syllable's last character
         switch (k) {
-            case 0:
-            case 1: end = p; break;
-            case 2: end = signAt(2) ? p + 2 : p + 1; break;
-            case 3: end = signAt(3) ? p + 3 : p + 2; break;
-            case 4: end = signAt(4) ? p + 4 : signAt(3) ? p + 3 : p + 2; break;
-            case 5: end = signAt(5) ? p + 5 : signAt(4) ? p + 4 : p + 3; break;
-            default: end = p + 3; break;
+        case 0:
+        case 1:
+            end = p;
+            break;
+        case 2:
+            end = signAt(2) ? p + 2 : p + 1;
+            break;
+        case 3:
+            end = signAt(3) ? p + 3 : p + 2;
+            break;
+        case 4:
+            end = signAt(4) ? p + 4 : signAt(3) ? p + 3 : p + 2;
+            break;
+        case 5:
+            end = signAt(5) ? p + 5 : signAt(4) ? p + 4 : p + 3;
+            break;
+        default:
+            end = p + 3;
+            break;
         }
-        list->Add(UnicodeString(word.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start + 1))));
+        list->Add(
+            UnicodeString(word.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start + 1))));
         start = end + 1;
     }
     list->Add(UnicodeString(word.substr(static_cast<std::size_t>(start))));
 }
 
 // The text up to its first U+0000.
-std::u16string_view untilNul(const UnicodeString& text) {
+std::u16string_view untilNul(const UnicodeString& text)
+{
     const std::u16string_view all = text.u16();
     return all.substr(0, all.find(u'\0'));
 }
 
 // Pieces joined by CR LF, no break after the last, as the list's whole text.
-void setPieces(TStringList* list, std::u16string written) {
-    if (written.size() >= 2 && written.ends_with(u"\r\n")) written.resize(written.size() - 2);
+void setPieces(TStringList* list, std::u16string written)
+{
+    if (written.size() >= 2 && written.ends_with(u"\r\n"))
+        written.resize(written.size() - 2);
     list->Clear();
     list->SetText(UnicodeString(std::move(written)));
 }
 
 }  // namespace
 
-int SplitToSlogs(const UnicodeString& text, TStringList* list) {
+int SplitToSlogs(const UnicodeString& text, TStringList* list)
+{
     list->Clear();
     const UnicodeString closed = text + u' ';  // so that the last word is closed like the others
     std::u16string word;
@@ -82,7 +111,8 @@ int SplitToSlogs(const UnicodeString& text, TStringList* list) {
     return list->Count();
 }
 
-int SplitToWords(const UnicodeString& text, TStringList* list) {
+int SplitToWords(const UnicodeString& text, TStringList* list)
+{
     list->Clear();
     std::u16string word;
     int count = 0;
@@ -102,7 +132,8 @@ int SplitToWords(const UnicodeString& text, TStringList* list) {
     return count;
 }
 
-int SplitToWords(const UnicodeString& text, TStringList* list, int maxLength) {
+int SplitToWords(const UnicodeString& text, TStringList* list, int maxLength)
+{
     std::u16string written, word;
     int count = 0;
     auto close = [&] {
@@ -113,22 +144,27 @@ int SplitToWords(const UnicodeString& text, TStringList* list, int maxLength) {
         word.clear();
     };
     for (char16_t c : untilNul(text)) {
-        if (isDelimeter2(c)) close();
-        else word += c;
+        if (isDelimeter2(c))
+            close();
+        else
+            word += c;
     }
     close();
     setPieces(list, std::move(written));
     return count;
 }
 
-int SplitToSequences(const UnicodeString& text, TStringList* list) {
+int SplitToSequences(const UnicodeString& text, TStringList* list)
+{
     list->Clear();
     constexpr int none = -1;
     UnicodeString sentence;
     int previous = none, count = 0;
     for (char16_t c : text.u16()) {
-        if (c == u'\t') c = u' ';
-        if (c == u'\r') c = u'\n';
+        if (c == u'\t')
+            c = u' ';
+        if (c == u'\r')
+            c = u'\n';
         if (isSentenceEnd(c)) {
             if (!sentence.Trim().IsEmpty()) {
                 list->Add((sentence + c).Trim());
@@ -138,8 +174,10 @@ int SplitToSequences(const UnicodeString& text, TStringList* list) {
                 continue;
             }
         } else {
-            if (c == u'\n') c = u' ';
-            if (!(c == u' ' && previous == u' ')) sentence += c;
+            if (c == u'\n')
+                c = u' ';
+            if (!(c == u' ' && previous == u' '))
+                sentence += c;
         }
         previous = c;
     }
@@ -150,13 +188,15 @@ int SplitToSequences(const UnicodeString& text, TStringList* list) {
     return count;
 }
 
-int SplitToSequences(const UnicodeString& text, TStringList* list, int maxLength) {
+int SplitToSequences(const UnicodeString& text, TStringList* list, int maxLength)
+{
     constexpr int none = -1;
     std::u16string written;
     std::size_t sentenceStart = 0;  // where the current sentence begins in written
     int length = 0, previous = none, count = 0;
     for (char16_t c : untilNul(text)) {
-        if (c == u'\t' || c == u'\r' || c == u'\n') c = u' ';
+        if (c == u'\t' || c == u'\r' || c == u'\n')
+            c = u' ';
         if (isSentenceEnd(c)) {
             if (length > maxLength || length == 0) {
                 written.resize(sentenceStart);
@@ -178,8 +218,10 @@ int SplitToSequences(const UnicodeString& text, TStringList* list, int maxLength
             previous = c;
         }
     }
-    if (length >= 1 && length <= maxLength) ++count;
-    else written.resize(sentenceStart);
+    if (length >= 1 && length <= maxLength)
+        ++count;
+    else
+        written.resize(sentenceStart);
     setPieces(list, std::move(written));
     return count;
 }

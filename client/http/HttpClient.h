@@ -5,21 +5,21 @@
 // that does not connect, falls silent, trickles or never ends its reply, and a bound on the size of every reply.
 // Every failure is an HttpError.
 
+#include <cstddef>
+#include <string>
+
 #include "client/http/HttpError.h"
 #include "client/http/Multipart.h"
 #include "client/http/ReplyBytes.h"
 #include "platform/UnicodeString.h"
 
-#include <cstddef>
-#include <string>
-
-struct HttpSettings {             // client-wide; only tests change them
-  std::string caFile;             // empty: the system CA store
-  long connectTimeoutMs = 30000;  // connection and TLS handshake
-  long stallTimeoutMs = 60000;    // no byte moving, up or down, this long ends the request
-  long lowSpeedWindowMs = 60000;  // fewer than 100 bytes a second on average, up and down, over this long ends it
-  long replyTimeoutMs = 300000;   // the reply not whole this long after the request was sent ends it; an upload
-                                  // gets one second more for each 16 KiB of its body
+struct HttpSettings {               // client-wide; only tests change them
+    std::string caFile;             // empty: the system CA store
+    long connectTimeoutMs = 30000;  // connection and TLS handshake
+    long stallTimeoutMs = 60000;    // no byte moving, up or down, this long ends the request
+    long lowSpeedWindowMs = 60000;  // fewer than 100 bytes a second on average, up and down, over this long ends it
+    long replyTimeoutMs = 300000;   // the reply not whole this long after the request was sent ends it; an upload
+                                    // gets one second more for each 16 KiB of its body
 };
 HttpSettings& httpSettings();
 
@@ -28,20 +28,20 @@ HttpSettings& httpSettings();
 inline constexpr std::size_t MaxTextReplyBytes = std::size_t(64) << 20;
 
 class HttpClient {  // one per window; its own cookie store for its whole life
- public:
-  HttpClient();
-  ~HttpClient();
-  HttpClient(const HttpClient&) = delete;
-  HttpClient& operator=(const HttpClient&) = delete;
+public:
+    HttpClient();
+    ~HttpClient();
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
 
-  UnicodeString Post(const UnicodeString& url, const MultipartBody& body);  // reply decoded by its charset
-  // The raw reply bytes (pictures), at most `maxBytes` of them, bounded as text replies are.
-  ReplyBytes PostBytes(const UnicodeString& url, const MultipartBody& body, std::size_t maxBytes);
-  UnicodeString Get(const UnicodeString& url);
+    UnicodeString Post(const UnicodeString& url, const MultipartBody& body);  // reply decoded by its charset
+    // The raw reply bytes (pictures), at most `maxBytes` of them, bounded as text replies are.
+    ReplyBytes PostBytes(const UnicodeString& url, const MultipartBody& body, std::size_t maxBytes);
+    UnicodeString Get(const UnicodeString& url);
 
- private:
-  struct Reply;
-  Reply perform(const UnicodeString& url, const MultipartBody* body, std::size_t maxBytes);
+private:
+    struct Reply;
+    Reply perform(const UnicodeString& url, const MultipartBody* body, std::size_t maxBytes);
 
-  void* curl_;  // CURL*, kept out of this header
+    void* curl_;  // CURL*, kept out of this header
 };

@@ -6,24 +6,24 @@
 #include <string_view>
 
 class ReplyBytes {
- public:
-  ReplyBytes() = default;
-  ~ReplyBytes();
-  ReplyBytes(ReplyBytes&& other) noexcept;
-  ReplyBytes& operator=(ReplyBytes&& other) noexcept;
-  ReplyBytes(const ReplyBytes&) = delete;
-  ReplyBytes& operator=(const ReplyBytes&) = delete;
+public:
+    ReplyBytes() = default;
+    ~ReplyBytes();
+    ReplyBytes(ReplyBytes&& other) noexcept;
+    ReplyBytes& operator=(ReplyBytes&& other) noexcept;
+    ReplyBytes(const ReplyBytes&) = delete;
+    ReplyBytes& operator=(const ReplyBytes&) = delete;
 
-  // Room for `capacity` bytes in all; false when the memory cannot be had.
-  bool Reserve(std::size_t capacity);
-  // false when the memory cannot be had; the bytes held stay as they were.
-  bool Append(const char* data, std::size_t length);
+    // Room for `capacity` bytes in all; false when the memory cannot be had.
+    bool Reserve(std::size_t capacity);
+    // false when the memory cannot be had; the bytes held stay as they were.
+    bool Append(const char* data, std::size_t length);
 
-  std::string_view View() const { return {data_, size_}; }
-  std::size_t size() const { return size_; }
+    std::string_view View() const { return {data_, size_}; }
+    std::size_t size() const { return size_; }
 
- private:
-  char* data_ = nullptr;
-  std::size_t size_ = 0;
-  std::size_t capacity_ = 0;
+private:
+    char* data_ = nullptr;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
 };

@@ -2,11 +2,11 @@
 // Byte forms of text on the wire: the character sets of request parts and replies, quoted-printable,
 // base64 and percent-encoding. Text is UTF-16; a "character" is one UTF-16 code unit, as in UnicodeString.
 
-#include "client/http/HttpError.h"
-#include "platform/UnicodeString.h"
-
 #include <string>
 #include <string_view>
+
+#include "client/http/HttpError.h"
+#include "platform/UnicodeString.h"
 
 // One character to one byte: U+0000..U+00FF give that byte, every other character gives "?".
 std::string ToSingleByte(const UnicodeString& text);

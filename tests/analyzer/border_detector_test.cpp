@@ -1,8 +1,8 @@
 #include "analyzer/border_detector.h"
 
-#include <gtest/gtest.h>
-
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -46,17 +46,16 @@ TEST_P(BorderLineTest, NeedsEightyPercentDarkAndASixtyPercentRun)
     EXPECT_EQ(Detect(FrameWithTopRow(GetParam().darkSpans)).top, GetParam().top);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, BorderLineTest,
-    testing::Values(
-        // 1536 dark pixels are exactly 80 %, a run of 1152 exactly 60 %.
-        LineCase{"ExactShares", {{0, 1152}, {1153, 1537}}, 1},
-        LineCase{"RunOnePixelShort", {{0, 1151}, {1152, 1537}}, 0},
-        LineCase{"DarkOnePixelShort", {{0, 1152}, {1153, 1536}}, 0},
-        // 90 % dark, but no run reaches 60 %.
-        LineCase{"BrokenRuns", {{0, 1100}, {1101, 1729}}, 0},
-        LineCase{"RunOpenAtTheEnd", {{0, 384}, {385, 1920}}, 1}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Rows, BorderLineTest,
+                         testing::Values(
+                             // 1536 dark pixels are exactly 80 %, a run of 1152 exactly 60 %.
+                             LineCase{"ExactShares", {{0, 1152}, {1153, 1537}}, 1},
+                             LineCase{"RunOnePixelShort", {{0, 1151}, {1152, 1537}}, 0},
+                             LineCase{"DarkOnePixelShort", {{0, 1152}, {1153, 1536}}, 0},
+                             // 90 % dark, but no run reaches 60 %.
+                             LineCase{"BrokenRuns", {{0, 1100}, {1101, 1729}}, 0},
+                             LineCase{"RunOpenAtTheEnd", {{0, 384}, {385, 1920}}, 1}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST(BorderDetector, LetterboxBarsFromTopAndBottom)
 {

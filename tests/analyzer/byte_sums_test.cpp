@@ -1,9 +1,9 @@
 #include "analyzer/byte_sums.h"
 
-#include <gtest/gtest.h>
-
 #include <random>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "analyzer/capture_memory.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,7 +1,5 @@
 #include "analyzer/data_file.h"
 
-#include <gtest/gtest.h>
-
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +10,8 @@
 
 #include <stdlib.h>
 #include <sys/resource.h>
+
+#include <gtest/gtest.h>
 
 namespace fs = std::filesystem;
 

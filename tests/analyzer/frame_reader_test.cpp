@@ -1,9 +1,9 @@
 #include "analyzer/frame_reader.h"
 
-#include <gtest/gtest.h>
-
 #include <stdexcept>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -11,7 +11,9 @@ namespace {
 // size the script gives for it; reads past the script fail, and a read may be told to throw.
 class ScriptedCapture : public cv::VideoCapture {
 public:
-    explicit ScriptedCapture(std::vector<cv::Size> sizes, int throwAt = -1) : sizes_(std::move(sizes)), throwAt_(throwAt)
+    explicit ScriptedCapture(std::vector<cv::Size> sizes, int throwAt = -1)
+        : sizes_(std::move(sizes)),
+          throwAt_(throwAt)
     {
     }
 

@@ -1,14 +1,14 @@
 #include "analyzer/join_rule.h"
 
-#include "analyzer/join_steps.h"
-
-#include <gtest/gtest.h>
-
 #include <deque>
 #include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "analyzer/join_steps.h"
 
 namespace {
 

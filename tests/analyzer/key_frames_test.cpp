@@ -1,9 +1,9 @@
 #include "analyzer/key_frames.h"
 
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,18 +1,30 @@
 #include "analyzer/number_text.h"
 
-#include <gtest/gtest.h>
-
 #include <clocale>
 #include <cmath>
+
+#include <gtest/gtest.h>
 
 namespace {
 
 TEST(ParseLeadingNumber, ReadsTheLeadingNumberLikeAtof)
 {
-    const std::pair<const char*, double> cases[] = {
-        {"1.777778", 1.777778}, {"1", 1},       {"  +2.5x", 2.5}, {"-1.5", -1.5}, {".5", 0.5},  {"1e3", 1000},
-        {"1e", 1},              {"0x10", 16},   {"0x", 0},        {"abc", 0},     {"", 0},      {"--1", 0},
-        {"1,5", 1},             {"\t3", 3},     {"- 1", 0},       {"16/9", 16}};
+    const std::pair<const char*, double> cases[] = {{"1.777778", 1.777778},
+                                                    {"1", 1},
+                                                    {"  +2.5x", 2.5},
+                                                    {"-1.5", -1.5},
+                                                    {".5", 0.5},
+                                                    {"1e3", 1000},
+                                                    {"1e", 1},
+                                                    {"0x10", 16},
+                                                    {"0x", 0},
+                                                    {"abc", 0},
+                                                    {"", 0},
+                                                    {"--1", 0},
+                                                    {"1,5", 1},
+                                                    {"\t3", 3},
+                                                    {"- 1", 0},
+                                                    {"16/9", 16}};
     for (const auto& [text, value] : cases)
         EXPECT_EQ(ParseLeadingNumber(text), value) << '"' << text << '"';
     EXPECT_TRUE(std::isnan(ParseLeadingNumber("nan")));

@@ -1,8 +1,8 @@
 #include "analyzer/progress_line.h"
 
-#include <gtest/gtest.h>
-
 #include <string>
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "analyzer/rgb_flow.h"
 
-#include <gtest/gtest.h>
-#include <opencv2/core.hpp>
-
 #include <cstdio>
 #include <vector>
+
+#include <gtest/gtest.h>
+#include <opencv2/core.hpp>
 
 namespace {
 

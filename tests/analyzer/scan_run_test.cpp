@@ -1,21 +1,4 @@
 // Whole runs of TarvelloScan on tiny videos that ffmpeg makes in a temporary folder.
-#include "analyzer/capture_memory.h"
-#include "analyzer/frame_reader.h"
-#include "analyzer/main_pass.h"
-#include "analyzer/number_text.h"
-#include "analyzer/rgb_flow.h"
-#include "analyzer/screenshot_plan.h"
-#include "analyzer/table_view.h"
-#include "analyzer/vh_record.h"
-
-#include "platform/PathLock.h"
-
-#include <gtest/gtest.h>
-#include <opencv2/core.hpp>
-#include <opencv2/imgcodecs.hpp>
-#include <opencv2/imgproc.hpp>
-#include <opencv2/videoio.hpp>
-
 #include <algorithm>
 #include <chrono>
 #include <csignal>
@@ -37,6 +20,22 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <gtest/gtest.h>
+#include <opencv2/core.hpp>
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+#include <opencv2/videoio.hpp>
+
+#include "analyzer/capture_memory.h"
+#include "analyzer/frame_reader.h"
+#include "analyzer/main_pass.h"
+#include "analyzer/number_text.h"
+#include "analyzer/rgb_flow.h"
+#include "analyzer/screenshot_plan.h"
+#include "analyzer/table_view.h"
+#include "analyzer/vh_record.h"
+#include "platform/PathLock.h"
 
 namespace fs = std::filesystem;
 
@@ -143,13 +142,13 @@ protected:
 
     // A video of a lavfi source after the given filters, in the container that the name's extension says:
     // VP8 for WebM, else H.264.
-    fs::path MakeVideo(const std::string& source, const std::string& filters = "null",
-                       const std::string& options = "", const std::string& name = "video.mp4")
+    fs::path MakeVideo(const std::string& source, const std::string& filters = "null", const std::string& options = "",
+                       const std::string& name = "video.mp4")
     {
         const fs::path video = dir_ / name;
         const std::string codec = video.extension() == ".webm" ? "-c:v libvpx" : "-c:v libx264 -pix_fmt yuv420p";
-        const std::string command = "ffmpeg -v error -y -f lavfi -i " + Quote(source) + " -vf " + Quote(filters) +
-                                    " " + codec + " " + options + " " + Quote(video.string());
+        const std::string command = "ffmpeg -v error -y -f lavfi -i " + Quote(source) + " -vf " + Quote(filters) + " " +
+                                    codec + " " + options + " " + Quote(video.string());
         EXPECT_EQ(std::system(command.c_str()), 0) << command;
         return video;
     }
@@ -201,8 +200,8 @@ protected:
     // The eight arguments for a video, with every output in the temporary folder.
     std::vector<std::string> Arguments(const fs::path& video, const std::string& ratio)
     {
-        return {video.string(), ratio,           Path("data.rgb"),     Path("hashes.dat"),
-                Path("shots"),  "ss",            Path("table.jpg"),    Path("info.dat")};
+        return {video.string(), ratio, Path("data.rgb"),  Path("hashes.dat"),
+                Path("shots"),  "ss",  Path("table.jpg"), Path("info.dat")};
     }
 
     std::string Path(const std::string& name) const { return (dir_ / name).string(); }
@@ -295,15 +294,14 @@ TEST_F(ScanRun, LetterboxedVideoGivesAllOutputs)
     EXPECT_EQ(out[3], "Scaled: width=128 height=96");
     EXPECT_EQ(out[4], "Selected: width=128 height=64");
     EXPECT_EQ(out[5], "Finished!");
-    const char* labels[] = {"Read frame", "Scale     ", "CopyTo    ", "VH.count  ", "RGBFlow   ", "Save      ",
-                            "Table     "};
+    const char* labels[] = {"Read frame", "Scale     ", "CopyTo    ", "VH.count  ",
+                            "RGBFlow   ", "Save      ", "Table     "};
     for (int i = 0; i < 7; ++i)
         EXPECT_TRUE(std::regex_match(out[6 + i], std::regex(std::string(labels[i]) + "=[0-9]+"))) << out[6 + i];
     EXPECT_EQ(out[7], "Scale     =0");
 
-    EXPECT_EQ(ReadFile(dir_ / "info.dat"),
-              "Width: 128\r\nHeight: 96\r\nFPS: 25\r\nFrames: 250\r\nFOURCC: avc1\r\n"
-              "PixelAspectRatio: 1.000000\r\nResultWidth: 128\r\nResultHeight: 64\r\n");
+    EXPECT_EQ(ReadFile(dir_ / "info.dat"), "Width: 128\r\nHeight: 96\r\nFPS: 25\r\nFrames: 250\r\nFOURCC: avc1\r\n"
+                                           "PixelAspectRatio: 1.000000\r\nResultWidth: 128\r\nResultHeight: 64\r\n");
     EXPECT_EQ(fs::file_size(dir_ / "data.rgb"), 4u * 250);
     EXPECT_EQ(fs::file_size(dir_ / "hashes.dat"), 90u * 250);
 
@@ -326,8 +324,7 @@ TEST_F(ScanRun, RecordsFollowTheFramesInStreamOrder)
     // A moving picture, so that a frame skipped, doubled or overwritten while in use shows in the records. 300
     // frames hold a key frame at 0 and one at 250, where a seek back to the start lands in a transport stream.
     for (const char* name : {"video.mp4", "video.mkv", "video.avi", "video.ts", "video.m2ts"}) {
-        const fs::path video =
-            MakeVideo("testsrc2=size=128x64:rate=25:duration=12", "pad=128:96:0:16:black", "", name);
+        const fs::path video = MakeVideo("testsrc2=size=128x64:rate=25:duration=12", "pad=128:96:0:16:black", "", name);
         const RunResult result = Run(Arguments(video, "1.333333"));
         ASSERT_EQ(result.code, 0) << name << ": " << result.err;
 
@@ -353,7 +350,8 @@ TEST_F(ScanRun, SamplesAreTheTenFramesSpreadOverTheVideo)
             const RunResult result = Run(Arguments(video, "0.666667"));
             ASSERT_EQ(result.code, 0) << name << ": " << result.err;
             EXPECT_NE(result.out.find("\nSelected: width=64 height=66\n"), std::string::npos)
-                << name << ", step " << step << ":\n" << result.out;
+                << name << ", step " << step << ":\n"
+                << result.out;
             fs::remove(video);
         }
     }
@@ -717,8 +715,16 @@ TEST_F(ScanRun, OutputThatIsTheInputVideoStopsAndLeavesItUntouched)
     } spellings[] = {
         {"the same path", [&] { return video.string(); }},
         {"a relative path", [&] { return fs::relative(video).string(); }},
-        {"a hard link", [&] { fs::create_hard_link(video, dir_ / "hard link.mp4"); return Path("hard link.mp4"); }},
-        {"a symbolic link", [&] { fs::create_symlink(video, dir_ / "link.mp4"); return Path("link.mp4"); }},
+        {"a hard link",
+         [&] {
+             fs::create_hard_link(video, dir_ / "hard link.mp4");
+             return Path("hard link.mp4");
+         }},
+        {"a symbolic link",
+         [&] {
+             fs::create_symlink(video, dir_ / "link.mp4");
+             return Path("link.mp4");
+         }},
     };
     const auto expectStopped = [&](const std::vector<std::string>& args, const std::string& output) {
         const std::set<std::string> before = FileNames(dir_);
@@ -869,8 +875,9 @@ TEST_F(ScanRun, TableCellsShowTheMiddleFrameOfEachStepWithItsTime)
 {
     // 5000 frames: a step of 50 frames a cell, so cell c shows frame 50 c + 25, at 2 c + 1 seconds. Those
     // frames alone are light.
-    const fs::path video = MakeVideo("color=c=gray:size=64x48:rate=25", "geq=lum='if(eq(mod(N,50),25),200,90)':cb=128:cr=128",
-                                     "-frames:v 5000 -preset ultrafast");
+    const fs::path video =
+        MakeVideo("color=c=gray:size=64x48:rate=25", "geq=lum='if(eq(mod(N,50),25),200,90)':cb=128:cr=128",
+                  "-frames:v 5000 -preset ultrafast");
     const RunResult result = Run(Arguments(video, "1.333333"));
     ASSERT_EQ(result.code, 0) << result.err;
     const cv::Mat sheet = cv::imread(Path("table.jpg"));
@@ -1028,8 +1035,7 @@ const CodecCase kCodecCases[] = {
     {"closed_gop.mp4", "null", kKeyFrames + " -bf 2", CodecCase::kJoins},
     {"open_gop.mp4", "null", kOpenGop, CodecCase::kJoins},
     {"open_gop.mkv", "null", kOpenGop, CodecCase::kJoins},
-    {"cra_key_frames.mkv", "null", "-c:v libx265 -x265-params keyint=25:open-gop=1:log-level=error",
-     CodecCase::kJoins},
+    {"cra_key_frames.mkv", "null", "-c:v libx265 -x265-params keyint=25:open-gop=1:log-level=error", CodecCase::kJoins},
     {"mpeg2_open_gop.ts", "null", "-c:v mpeg2video -g 12 -bf 2", CodecCase::kJoins},
     {"h264.ts", "null", kKeyFrames, CodecCase::kJoins},
     {"vp9.webm", "null", "-c:v libvpx-vp9 -g 25 -deadline realtime -cpu-used 8", CodecCase::kJoins},
@@ -1111,8 +1117,9 @@ TEST_F(SplitPass, JoinThatComesLateHandsOutTheLaterCapturesFramesFromTheJoinOn)
     // sought to it from nothing, so their frames differ up to the next key frame, 175: the join comes a frame
     // later than it could (216), and the later capture's frame 216, handed out by the one before, is thrown away.
     const fs::path video = MakeVideo("testsrc2=size=128x96:rate=25:duration=16", "null", kKeyFrames, "late_join.mp4");
-    const std::string command = "ffprobe -v error -select_streams v -show_entries packet=pts_time,pos,size -of csv=p=0 " +
-                                Quote(video.string()) + " | grep '^6.000000,'";
+    const std::string command =
+        "ffprobe -v error -select_streams v -show_entries packet=pts_time,pos,size -of csv=p=0 " +
+        Quote(video.string()) + " | grep '^6.000000,'";
     std::FILE* probe = popen(command.c_str(), "r");
     ASSERT_NE(probe, nullptr);
     long long size = 0;
@@ -1228,8 +1235,8 @@ INSTANTIATE_TEST_SUITE_P(RecordingsWithAStretchTwice, SplitPassOfRepeat, testing
 // The index in decode order of the last key frame that lies wholly before the byte offset; -1 where there is none.
 int LastKeyFrameBefore(const fs::path& video, long long offset)
 {
-    const std::string command = "ffprobe -v error -select_streams v -show_entries packet=pos,flags -of csv=p=0 " +
-                                Quote(video.string());
+    const std::string command =
+        "ffprobe -v error -select_streams v -show_entries packet=pos,flags -of csv=p=0 " + Quote(video.string());
     std::FILE* probe = popen(command.c_str(), "r");
     if (!probe)
         return -1;
@@ -1283,8 +1290,7 @@ TEST_F(SplitPass, DamagedTransportStreamRunsWholeOverSeveralCaptures)
 
 std::size_t ThreadsOfThisProcess()
 {
-    return static_cast<std::size_t>(
-        std::distance(fs::directory_iterator("/proc/self/task"), fs::directory_iterator()));
+    return static_cast<std::size_t>(std::distance(fs::directory_iterator("/proc/self/task"), fs::directory_iterator()));
 }
 
 TEST_F(SplitPass, CaptureOpenedForOneDecoderThreadDecodesOnTheReadingThread)
@@ -1324,8 +1330,7 @@ TEST_F(SplitPass, ErrorInsideACaptureStopsThePassInsteadOfEndingIt)
         MainPass pass(video.c_str(), 300, cv::Size(128, 112));
         pass.Start({cv::Size(128, 112), false, cv::Size(128, 112), cv::Rect(0, 0, 128, 96), {}, table.layout});
         try {
-            while (pass.Next()) {
-            }
+            while (pass.Next()) {}
             ADD_FAILURE() << "the pass ended without the error under " << setting;
         } catch (const std::runtime_error& e) {
             EXPECT_TRUE(std::string(e.what()).starts_with("The picture size changes from 128x112 to 128x96 at frame "))
@@ -1353,9 +1358,9 @@ TEST_F(SplitPass, JoinThatNeverAgreesLeavesTheEarlierCaptureReadingOnToTheNextJo
     // rightly. The captures start at 124 (key frame 100, in the fast part) and 249; a join takes 25 + 17 frames,
     // and gives up 25 frames later. The wrongly numbered capture never agrees with the last one either, but it
     // is dropped before it can judge that one.
-    const fs::path video = MakeVideo("testsrc2=size=128x96:rate=25:duration=16",
-                                     "setpts='if(between(N,50,149),(50+(N-50)/2)/25,N/25)/TB'",
-                                     "-g 25 -fps_mode passthrough", "uneven_rate.mp4");
+    const fs::path video =
+        MakeVideo("testsrc2=size=128x96:rate=25:duration=16", "setpts='if(between(N,50,149),(50+(N-50)/2)/25,N/25)/TB'",
+                  "-g 25 -fps_mode passthrough", "uneven_rate.mp4");
     const std::string joins = ExpectOutputsOfOneCapture(video, 3);
     EXPECT_EQ(joins, "Segment from frame 124 dropped at frame 191\nSegment from frame 249 joined at frame 291\n");
 }

@@ -1,9 +1,10 @@
-#include "analyzer/crt_rand.h"
 #include "analyzer/screenshot_plan.h"
+
+#include <vector>
 
 #include <gtest/gtest.h>
 
-#include <vector>
+#include "analyzer/crt_rand.h"
 
 namespace {
 
@@ -21,7 +22,8 @@ TEST(CrtRand, FollowsTheMicrosoftRuntimeRecurrence)
 
 TEST(ScreenshotPlan, ShortVideoGetsTenRandomPicks)
 {
-    EXPECT_EQ(ChooseScreenshotFrames(3000, 25).frames, (ScreenshotFrames{840, 788, 453, 382, 1673, 2416, 584, 2758, 0, 173}));
+    EXPECT_EQ(ChooseScreenshotFrames(3000, 25).frames,
+              (ScreenshotFrames{840, 788, 453, 382, 1673, 2416, 584, 2758, 0, 173}));
 }
 
 TEST(ScreenshotPlan, VideoOfTwoHundredFramesOrFewerPicksNothingAfterTheStart)

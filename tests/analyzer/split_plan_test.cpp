@@ -1,8 +1,8 @@
 #include "analyzer/split_plan.h"
 
-#include <gtest/gtest.h>
-
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -86,8 +86,7 @@ TEST(SplitPlan, CapturesStartPastKeyFramesWithATrialWhereItCanCompareEnoughFrame
     // Over 455 frames with key frames 100 apart, the second capture starts nearest frame 140, after the key frame
     // at 116, 117 or 118; the trial starts after the one at 100.
     const Case cases[] = {
-        {"16 trial frames are too few", Keys({0, 100, 116, 216, 316, 416}, 455), 455, twoOnOneThread, 2, {140}, 0,
-         0},
+        {"16 trial frames are too few", Keys({0, 100, 116, 216, 316, 416}, 455), 455, twoOnOneThread, 2, {140}, 0, 0},
         {"17 trial frames", Keys({0, 100, 117, 217, 317, 417}, 455), 455, twoOnOneThread, 2, {141}, 124, 17},
         {"18 trial frames", Keys({0, 100, 118, 218, 318, 418}, 455), 455, twoOnOneThread, 2, {142}, 124, 18},
         // Nearest an even share each, the first capture reading 1.3 times as fast as those on one thread.
@@ -98,13 +97,25 @@ TEST(SplitPlan, CapturesStartPastKeyFramesWithATrialWhereItCanCompareEnoughFrame
         // over a stretch held twice, longer than a key-frame interval.
         {"stretch held twice", EveryInterval(250, 35000, true), 30000, machine, 1, {}, 0, 0},
         {"stretch held twice, split forced", EveryInterval(100, 3500, true), 3000, {3, 1, true}, 1, {}, 0, 0},
-        {"stretch held twice, a key-frame interval and a frame long", EveryInterval(250, 30251, true), 30000,
-         machine, 1, {}, 0, 0},
+        {"stretch held twice, a key-frame interval and a frame long",
+         EveryInterval(250, 30251, true),
+         30000,
+         machine,
+         1,
+         {},
+         0,
+         0},
         // Copies joined with their time stamps going on; a clock going back over other pictures.
         {"key frames repeat, time stamps go on", EveryInterval(250, 30000, true), 30000, machine, 8, {}, 274, 64},
         {"time stamps go back, no key frame repeats", EveryInterval(250, 35000), 30000, machine, 8, {}, 274, 64},
-        {"key frames repeat, time stamps go back over a key-frame interval", EveryInterval(250, 30250, true), 30000,
-         machine, 8, {}, 274, 64},
+        {"key frames repeat, time stamps go back over a key-frame interval",
+         EveryInterval(250, 30250, true),
+         30000,
+         machine,
+         8,
+         {},
+         274,
+         64},
     };
     for (const Case& c : cases) {
         const SplitPlan plan = PlanSplit(c.keys, k1080p, c.frameCount, 8, c.forced);

@@ -1,10 +1,10 @@
 #include "analyzer/table_view.h"
 
+#include <vector>
+
 #include <gtest/gtest.h>
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
-
-#include <vector>
 
 namespace {
 
@@ -32,12 +32,11 @@ TEST_P(TableLayoutTest, CellsAndSheetFollowTheContentShape)
         EXPECT_EQ(TableCellOrigin(state.layout, static_cast<int>(row) * 10).y, c.rowStarts[row]) << "row " << row;
 }
 
-INSTANTIATE_TEST_SUITE_P(Contents, TableLayoutTest,
-                         testing::Values(LayoutCase{1920, 1080, 100, 1136,
-                                                    {13, 125, 237, 349, 461, 574, 686, 798, 910, 1022}},
-                                         LayoutCase{1920, 800, 74, 872,
-                                                    {12, 98, 184, 270, 356, 441, 527, 613, 699, 785}},
-                                         LayoutCase{1440, 1080, 133, 1464, {}}));
+INSTANTIATE_TEST_SUITE_P(
+    Contents, TableLayoutTest,
+    testing::Values(LayoutCase{1920, 1080, 100, 1136, {13, 125, 237, 349, 461, 574, 686, 798, 910, 1022}},
+                    LayoutCase{1920, 800, 74, 872, {12, 98, 184, 270, 356, 441, 527, 613, 699, 785}},
+                    LayoutCase{1440, 1080, 133, 1464, {}}));
 
 TEST(TableView, ColumnsSpreadTheSpareWidthEvenly)
 {
@@ -83,7 +82,7 @@ TEST(TableView, DrawsTheGivenCellWithItsLabel)
     EXPECT_TRUE(HasColour(state.sheet, 204, 125, {0, 0, 255}));
     EXPECT_TRUE(HasColour(state.sheet, 204 + 177, 125 + 50, {0, 0, 255}));
     EXPECT_TRUE(HasColour(state.sheet, 204 + 178, 125, {255, 255, 255}));  // the frame stays around it
-    EXPECT_TRUE(HasColour(state.sheet, 13, 13, {255, 255, 255}));  // cell 0 untouched
+    EXPECT_TRUE(HasColour(state.sheet, 13, 13, {255, 255, 255}));          // cell 0 untouched
 
     // The label 01:30 sits right-aligned in the bottom rows: white and black pixels appear there only.
     const cv::Mat labelArea = state.sheet(cv::Rect(204 + 100, 125 + 85, 78, 15));
@@ -116,8 +115,8 @@ TEST(TableView, LabelSitsRightAlignedOnTheCellBottomWithItsShadow)
     const int width = cv::getTextSize("01:30", cv::FONT_HERSHEY_SIMPLEX, 0.4, 1, &baseline).width;
     cv::putText(expected, "01:30", {13 + 178 - width + 1, 112}, cv::FONT_HERSHEY_SIMPLEX, 0.4, cv::Scalar(0, 0, 0), 1,
                 cv::LINE_8);
-    cv::putText(expected, "01:30", {13 + 178 - width, 111}, cv::FONT_HERSHEY_SIMPLEX, 0.4,
-                cv::Scalar(255, 255, 255), 1, cv::LINE_8);
+    cv::putText(expected, "01:30", {13 + 178 - width, 111}, cv::FONT_HERSHEY_SIMPLEX, 0.4, cv::Scalar(255, 255, 255), 1,
+                cv::LINE_8);
     cv::Mat difference;
     cv::absdiff(state.sheet, expected, difference);
     EXPECT_EQ(cv::countNonZero(difference.reshape(1)), 0);
@@ -125,8 +124,8 @@ TEST(TableView, LabelSitsRightAlignedOnTheCellBottomWithItsShadow)
 
 TEST(TableView, TimeLabels)
 {
-    const std::pair<int, const char*> cases[] = {{0, "00:00"},     {59, "00:59"},      {60, "01:00"},
-                                                 {90, "01:30"},    {3599, "59:59"},    {3600, "1:00:00"},
+    const std::pair<int, const char*> cases[] = {{0, "00:00"},      {59, "00:59"},      {60, "01:00"},
+                                                 {90, "01:30"},     {3599, "59:59"},    {3600, "1:00:00"},
                                                  {3661, "1:01:01"}, {36000, "10:00:00"}};
     for (const auto& [seconds, label] : cases)
         EXPECT_EQ(TimeLabel(seconds), label) << seconds << " s";

@@ -1,11 +1,11 @@
 #include "analyzer/vh_record.h"
 
-#include <gtest/gtest.h>
-#include <opencv2/core.hpp>
-
 #include <algorithm>
 #include <cstdio>
 #include <vector>
+
+#include <gtest/gtest.h>
+#include <opencv2/core.hpp>
 
 namespace {
 
@@ -38,27 +38,62 @@ TEST_P(VHGeometryTest, PlacesSquareGridAndLattice)
 
 INSTANTIATE_TEST_SUITE_P(
     Contents, VHGeometryTest,
-    testing::Values(
-        GeometryCase{1920, 1080, 1080, 420, 0, 3, 77,
-                     {150, 304, 458, 612, 767, 921, 1075, 1229, 1384, 1538, 1692},
-                     {38, 192, 347, 501, 655, 810, 964}},
-        // x-5 comes out as 99.99999999999994: the first block column starts at 99, not 100.
-        GeometryCase{1280, 720, 720, 280, 0, 3, 51,
-                     {99, 202, 305, 408, 511, 614, 717, 820, 922, 1025, 1128},
-                     {25, 128, 231, 334, 437, 540, 642}},
-        GeometryCase{1440, 1080, 1080, 180, 0, 2, 77,
-                     {-89, 64, 218, 372, 527, 681, 835, 989, 1144, 1298, 1452},
-                     {38, 192, 347, 501, 655, 810, 964}},
-        GeometryCase{1080, 1080, 1080, 0, 0, 1, 77,
-                     {-269, -115, 38, 192, 347, 501, 655, 810, 964, 1118, 1272},
-                     {38, 192, 347, 501, 655, 810, 964}},
-        GeometryCase{1920, 800, 800, 560, 0, 3, 57,
-                     {360, 474, 588, 702, 817, 931, 1045, 1160, 1274, 1388, 1502},
-                     {28, 142, 257, 371, 485, 600, 714}},
-        // Taller than wide: the square moves down instead of right.
-        GeometryCase{100, 300, 100, 0, 100, 1, 7,
-                     {-25, -10, 3, 17, 32, 46, 60, 75, 89, 103, 117},
-                     {103, 117, 132, 146, 160, 175, 189}}));
+    testing::Values(GeometryCase{1920,
+                                 1080,
+                                 1080,
+                                 420,
+                                 0,
+                                 3,
+                                 77,
+                                 {150, 304, 458, 612, 767, 921, 1075, 1229, 1384, 1538, 1692},
+                                 {38, 192, 347, 501, 655, 810, 964}},
+                    // x-5 comes out as 99.99999999999994: the first block column starts at 99, not 100.
+                    GeometryCase{1280,
+                                 720,
+                                 720,
+                                 280,
+                                 0,
+                                 3,
+                                 51,
+                                 {99, 202, 305, 408, 511, 614, 717, 820, 922, 1025, 1128},
+                                 {25, 128, 231, 334, 437, 540, 642}},
+                    GeometryCase{1440,
+                                 1080,
+                                 1080,
+                                 180,
+                                 0,
+                                 2,
+                                 77,
+                                 {-89, 64, 218, 372, 527, 681, 835, 989, 1144, 1298, 1452},
+                                 {38, 192, 347, 501, 655, 810, 964}},
+                    GeometryCase{1080,
+                                 1080,
+                                 1080,
+                                 0,
+                                 0,
+                                 1,
+                                 77,
+                                 {-269, -115, 38, 192, 347, 501, 655, 810, 964, 1118, 1272},
+                                 {38, 192, 347, 501, 655, 810, 964}},
+                    GeometryCase{1920,
+                                 800,
+                                 800,
+                                 560,
+                                 0,
+                                 3,
+                                 57,
+                                 {360, 474, 588, 702, 817, 931, 1045, 1160, 1274, 1388, 1502},
+                                 {28, 142, 257, 371, 485, 600, 714}},
+                    // Taller than wide: the square moves down instead of right.
+                    GeometryCase{100,
+                                 300,
+                                 100,
+                                 0,
+                                 100,
+                                 1,
+                                 7,
+                                 {-25, -10, 3, 17, 32, 46, 60, 75, 89, 103, 117},
+                                 {103, 117, 132, 146, 160, 175, 189}}));
 
 TEST(VHGeometry, GridSizesSplitTheSquareWithoutGaps)
 {
@@ -88,8 +123,8 @@ TEST_P(VHGreyFrameTest, GivesTheGreyInsideAndZeroOutside)
         EXPECT_EQ(record[i], 90) << "cell byte " << i;
     for (int row = 0; row < 7; ++row)
         for (int column = 0; column < 11; ++column) {
-            const bool outside = std::find(c.outsideColumns.begin(), c.outsideColumns.end(), column) !=
-                                 c.outsideColumns.end();
+            const bool outside =
+                std::find(c.outsideColumns.begin(), c.outsideColumns.end(), column) != c.outsideColumns.end();
             EXPECT_EQ(record[13 + row * 11 + column], outside ? 0 : 90) << "block " << row << "," << column;
         }
 }
@@ -175,8 +210,8 @@ TEST(VHRecord, ViewInsideALargerPictureGivesThePlainMeans)
                               {2, 0}, {2, 1}, {3, 1}, {2, 2}, {2, 3}, {3, 2}};
     for (int i = 0; i < 12; ++i) {
         const auto [row, column] = cells[i];
-        expected[1 + i] = brightness(g.squareX + g.cellEdge[column], g.squareY + g.cellEdge[row],
-                                     g.cellSize[column], g.cellSize[row]);
+        expected[1 + i] = brightness(g.squareX + g.cellEdge[column], g.squareY + g.cellEdge[row], g.cellSize[column],
+                                     g.cellSize[row]);
     }
     for (int r = 0; r < 7; ++r)
         for (int k = 0; k < 11; ++k) {

@@ -6,9 +6,9 @@
 #include "client/AnalyzeVideo.h"
 #include "client/ClientForms.h"
 #include "client/ClientState.h"
-#include "tests/clientkit/LoopbackServer.h"
 #include "client/Unit3.h"
 #include "client/ValueListEditor.h"
+#include "tests/clientkit/LoopbackServer.h"
 
 using namespace tarvello::testserver;
 
@@ -38,7 +38,10 @@ auto* const environment =
 
 }  // namespace
 
-CatalogueServer& catalogue() { return environment->Server(); }
+CatalogueServer& catalogue()
+{
+    return environment->Server();
+}
 
 void fillRequiredFields()
 {

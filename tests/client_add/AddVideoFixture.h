@@ -3,14 +3,14 @@
 // windows created once in the client's start-up order, and per test a fresh client folder with Quillsum in it
 // and the add-video form shown.
 
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 
-#include "tests/server/CatalogueServer.h"
-#include "tests/clientkit/ClientTestKit.h"
+#include <gtest/gtest.h>
+
 #include "tests/client_add/WorkPlace.h"
+#include "tests/clientkit/ClientTestKit.h"
+#include "tests/server/CatalogueServer.h"
 
 inline const std::string TestUser = "maker@example.org";
 // A password with the characters that a query would otherwise cut or change, and with those that quoted-printable

@@ -9,20 +9,21 @@
 #include <filesystem>
 #include <functional>
 #include <sstream>
+
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
-#include "tests/client_add/AddVideoFixture.h"
 #include "client/AnalyzeVideo.h"
-#include "tests/server/FormData.h"
-#include "tests/clientkit/LoopbackServer.h"
 #include "client/RecordFields.h"
 #include "client/Unit1.h"
 #include "client/Unit3.h"
 #include "client/Unit8.h"
 #include "client/ValueListEditor.h"
+#include "tests/client_add/AddVideoFixture.h"
+#include "tests/clientkit/LoopbackServer.h"
+#include "tests/server/FormData.h"
 #include "utils/Formatting.h"
 
 namespace fs = std::filesystem;
@@ -65,7 +66,10 @@ struct Clip {
     const char* ratio;  // video_dar as sent
 };
 
-void PrintTo(const Clip& clip, std::ostream* os) { *os << clip.name; }
+void PrintTo(const Clip& clip, std::ostream* os)
+{
+    *os << clip.name;
+}
 
 class WholeRoad : public AddVideo, public ::testing::WithParamInterface<Clip> {};
 
@@ -139,13 +143,23 @@ TEST_P(WholeRoad, FromOpeningToSaving)
     ASSERT_EQ(parts.size(), 56u);
 
     const std::vector<std::pair<std::string, std::string>> plain = {
-        {"application", "Tarvello Desk"}, {"version", "3.0"}, {"user", TestUser}, {"password", TestPassword},
-        {"filename", ""}, {"md5", md5}, {"width", std::to_string(clip.width)},
-        {"height", std::to_string(clip.height)}, {"video_sar", "1"}, {"video_dar", clip.ratio},
+        {"application", "Tarvello Desk"},
+        {"version", "3.0"},
+        {"user", TestUser},
+        {"password", TestPassword},
+        {"filename", ""},
+        {"md5", md5},
+        {"width", std::to_string(clip.width)},
+        {"height", std::to_string(clip.height)},
+        {"video_sar", "1"},
+        {"video_dar", clip.ratio},
         // the content's size as the analyzer measured it
         {"used_width", infoValue(place->temp() / WorkFileName::Info, "ResultWidth:")},
         {"used_height", infoValue(place->temp() / WorkFileName::Info, "ResultHeight:")},
-        {"size", std::to_string(VideoInfo.size)}, {"frames", "400"}, {"fps", "25"}, {"duration", "16"}};
+        {"size", std::to_string(VideoInfo.size)},
+        {"frames", "400"},
+        {"fps", "25"},
+        {"duration", "16"}};
     for (size_t i = 0; i < plain.size(); ++i) {
         SCOPED_TRACE(plain[i].first);
         EXPECT_EQ(parts[i].name, plain[i].first);
@@ -165,8 +179,8 @@ TEST_P(WholeRoad, FromOpeningToSaving)
     }
     EXPECT_EQ(parts[16].data, "   ");
 
-    const std::pair<const char*, const char*> files[] = {{"rgb", "data.rgb"}, {"table", "table.jpg"},
-                                                         {"hash", "hashes.dat"}};
+    const std::pair<const char*, const char*> files[] = {
+        {"rgb", "data.rgb"}, {"table", "table.jpg"}, {"hash", "hashes.dat"}};
     for (int i = 0; i < 3; ++i) {
         const FormPart& part = parts[33 + i];
         EXPECT_EQ(part.name, files[i].first);
@@ -295,8 +309,7 @@ TEST_F(AddVideo, ADuplicateOpensItsRecord)
         const char* reply;
         int id;
     } cases[] = {
-        {"Duplicate 1234", 1234},
-        {"Duplicate", 0},
+        {"Duplicate 1234", 1234},     {"Duplicate", 0},
         {"Duplicate12345", 2345},  // the id is read from the 11th character on
         {"Duplicate 12a", 0},      // not an integer as a whole
         {"Duplicate 99999999999", 0},
@@ -407,11 +420,10 @@ TEST_F(AddVideo, TheTickerClimbsWithinItsBand)
     const struct {
         int position, lo, hi, next;
     } cases[] = {
-        {5, 0, 10, 6},     // one step a second
-        {10, 0, 10, 0},    // past the band's end: back to its start
-        {3, 30, 80, 30},   // below the band: up to its start
-        {80, 30, 80, 30},
-        {50, 80, 100, 80},  // a new band starts at its start at once
+        {5, 0, 10, 6},                          // one step a second
+        {10, 0, 10, 0},                         // past the band's end: back to its start
+        {3, 30, 80, 30},                        // below the band: up to its start
+        {80, 30, 80, 30},   {50, 80, 100, 80},  // a new band starts at its start at once
         {99, 80, 100, 100},
     };
     for (const auto& c : cases) {

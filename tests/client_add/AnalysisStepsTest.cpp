@@ -10,10 +10,10 @@
 #include <functional>
 #include <map>
 
-#include "tests/client_add/AddVideoFixture.h"
 #include "client/ClientState.h"
 #include "client/Unit3.h"
 #include "client/WorkFolder.h"
+#include "tests/client_add/AddVideoFixture.h"
 
 namespace fs = std::filesystem;
 using namespace tarvello::testserver;
@@ -47,9 +47,11 @@ TEST_F(AddVideo, AnAnalysisStartsFromAnEmptyWorkFolderAndNoDigest)
 // the analysis runs in temp.2, chosen at start-up or, when the link appears while the client runs, at the next open.
 TEST_F(AddVideo, AWorkFolderThatIsALinkIsLeftAlone)
 {
-    const std::map<std::string, std::string> files = {
-        {"notes.txt", "my notes"}, {screenshotName("1.00_25"), "my picture"}, {WorkFileName::RgbData, "my data"},
-        {"sub/clip.mp4", "my clip"}, {std::string("sub/") + WorkFileName::Info, "my info"}};
+    const std::map<std::string, std::string> files = {{"notes.txt", "my notes"},
+                                                      {screenshotName("1.00_25"), "my picture"},
+                                                      {WorkFileName::RgbData, "my data"},
+                                                      {"sub/clip.mp4", "my clip"},
+                                                      {std::string("sub/") + WorkFileName::Info, "my info"}};
     for (const bool atStartUp : {true, false}) {
         SCOPED_TRACE(atStartUp ? "linked before start-up" : "linked while the client runs");
         freshPlace();
@@ -143,7 +145,8 @@ TEST_F(AddVideo, EveryMeasurementIsThisVideos)
          [](const WorkPlace& p) {
              const std::string video = (p.root() / "raw.nut").string();
              const std::string command = "ffmpeg -v error -y -f lavfi -i testsrc=size=320x240:rate=25:duration=1 "
-                                         "-pix_fmt yuva420p -c:v rawvideo '" + video + "'";
+                                         "-pix_fmt yuva420p -c:v rawvideo '" +
+                                         video + "'";
              EXPECT_EQ(std::system(command.c_str()), 0);
              return video;
          },

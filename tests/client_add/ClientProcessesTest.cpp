@@ -10,24 +10,25 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <fcntl.h>
 #include <fstream>
 #include <map>
-#include <spawn.h>
 #include <sstream>
-#include <sys/wait.h>
 #include <thread>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
-#include "tests/client_add/AddVideoFixture.h"
 #include "client/AnalyzeVideo.h"
 #include "client/ClientForms.h"
 #include "client/ClientState.h"
-#include "tests/server/FormData.h"
-#include "tests/clientkit/LoopbackServer.h"
 #include "client/Unit3.h"
 #include "client/WorkFolder.h"
 #include "platform/Process.h"
+#include "tests/client_add/AddVideoFixture.h"
+#include "tests/clientkit/LoopbackServer.h"
+#include "tests/server/FormData.h"
 
 namespace fs = std::filesystem;
 using namespace tarvello::testserver;
@@ -65,8 +66,8 @@ void playOnCue(const fs::path& cues, DialogRecorder& dialogs)
 {
     writeWhole(cues / "ready", UserName.ToUtf8() + "\n" + CurPath.ToPathBytes() + "\n" + WorkFolder().ToPathBytes());
     const auto cued = [&](const char* cue) {
-        EXPECT_TRUE(waitUntil([&] { return fs::exists(cues / cue) || fs::exists(cues / "quit"); },
-                              std::chrono::minutes(2)));
+        EXPECT_TRUE(
+            waitUntil([&] { return fs::exists(cues / cue) || fs::exists(cues / "quit"); }, std::chrono::minutes(2)));
         return fs::exists(cues / cue);
     };
     if (!cued("open"))
@@ -214,8 +215,12 @@ Analysis analyseAlone(const fs::path& client, const fs::path& video, double rati
                {UnicodeString::FromPathBytes(video.string()), FloatToStr(ratio), at(WorkFileName::RgbData),
                 at(WorkFileName::Hashes), UnicodeString::FromPathBytes(folder.string()), WorkFileName::Screenshot,
                 at(WorkFileName::TableView), at(WorkFileName::Info)});
-    Analysis analysis{md5sumOf(video), "", readFile(folder / WorkFileName::RgbData),
-                      readFile(folder / WorkFileName::Hashes), readFile(folder / WorkFileName::TableView), {}};
+    Analysis analysis{md5sumOf(video),
+                      "",
+                      readFile(folder / WorkFileName::RgbData),
+                      readFile(folder / WorkFileName::Hashes),
+                      readFile(folder / WorkFileName::TableView),
+                      {}};
     std::istringstream info(readFile(folder / WorkFileName::Info));
     for (std::string key, value; info >> key >> value;)
         if (key == "Frames:")

@@ -4,11 +4,11 @@
 #include <QPushButton>
 #include <filesystem>
 
-#include "tests/client_add/AddVideoFixture.h"
 #include "client/ClientState.h"
-#include "tests/clientkit/LoopbackServer.h"
 #include "client/Unit3.h"
 #include "client/ValueListEditor.h"
+#include "tests/client_add/AddVideoFixture.h"
+#include "tests/clientkit/LoopbackServer.h"
 
 namespace fs = std::filesystem;
 using namespace tarvello::testserver;

@@ -1,7 +1,6 @@
 // The value picker and the add-video form's own handlers: fields, memo, double-click and credential prompt.
 
 #include <QApplication>
-#include <QTimer>
 #include <QClipboard>
 #include <QListWidget>
 #include <QMenu>
@@ -10,14 +9,15 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <functional>
 
-#include "tests/client_add/AddVideoFixture.h"
 #include "client/ClientState.h"
 #include "client/QtText.h"
 #include "client/Unit3.h"
 #include "client/Unit5.h"
 #include "client/ValueListEditor.h"
+#include "tests/client_add/AddVideoFixture.h"
 
 namespace {
 
@@ -149,8 +149,18 @@ TEST_F(AddVideo, TheMemoWritesOnlyWhenAnotherControlOfTheFormTakesTheFocus)
     } cases[] = {
         {"the field editor", [&] { e.setFocus(Qt::MouseFocusReason); }, true},
         {"a button of the form", [&] { Form3->BitBtn4->setFocus(Qt::TabFocusReason); }, true},
-        {"a message box", [&] { box.show(); box.activateWindow(); }, false},
-        {"another window", [&] { otherWindow.show(); otherWindow.activateWindow(); }, false},
+        {"a message box",
+         [&] {
+             box.show();
+             box.activateWindow();
+         },
+         false},
+        {"another window",
+         [&] {
+             otherWindow.show();
+             otherWindow.activateWindow();
+         },
+         false},
         {"the context menu", [&] { contextMenu.popup(Form3->Memo1->mapToGlobal(QPoint(5, 5))); }, false},
     };
     for (const auto& c : cases) {

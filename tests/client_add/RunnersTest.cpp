@@ -1,7 +1,5 @@
 // The outside-tool runners against real programs (ffprobe, Quillsum) and shell scripts standing in for them.
 
-#include <gtest/gtest.h>
-
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -9,16 +7,19 @@
 #include <fstream>
 #include <functional>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <thread>
 #include <vector>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
 #include "client/ClientState.h"
 #include "client/ToolRunners.h"
+#include "client/WorkFolder.h"
 #include "platform/PathLock.h"
 #include "platform/Process.h"
-#include "client/WorkFolder.h"
 #include "tests/client_add/WorkPlace.h"
 
 namespace fs = std::filesystem;
@@ -56,7 +57,8 @@ fs::path makeTitledVideo(const fs::path& folder, const std::string& title)
 {
     const fs::path video = folder / "titled.mp4";
     const std::string command = "ffmpeg -v error -y -f lavfi -i testsrc=size=320x240:rate=25:duration=1 -metadata "
-                                "title='" + title + "' -c:v mpeg4 '" + video.string() + "'";
+                                "title='" +
+                                title + "' -c:v mpeg4 '" + video.string() + "'";
     if (std::system(command.c_str()) != 0)
         ADD_FAILURE() << "ffmpeg failed: " << command;
     return video;

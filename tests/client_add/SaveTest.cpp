@@ -3,11 +3,11 @@
 #include <QPushButton>
 #include <filesystem>
 
-#include "tests/client_add/AddVideoFixture.h"
 #include "client/ClientState.h"
-#include "tests/server/FormData.h"
 #include "client/Unit3.h"
 #include "client/ValueListEditor.h"
+#include "tests/client_add/AddVideoFixture.h"
+#include "tests/server/FormData.h"
 
 namespace fs = std::filesystem;
 using namespace tarvello::testserver;
@@ -20,8 +20,8 @@ protected:
     void SetUp() override
     {
         AddVideo::SetUp();
-        for (const char* name : {WorkFileName::RgbData, WorkFileName::Hashes, WorkFileName::TableView,
-                                 WorkFileName::Info})
+        for (const char* name :
+             {WorkFileName::RgbData, WorkFileName::Hashes, WorkFileName::TableView, WorkFileName::Info})
             place->write(place->temp() / name, std::string("bytes of ") + name);
         for (int i = 0; i < 10; ++i)
             place->write(place->temp() / screenshotName(std::to_string(i) + ".00_" + std::to_string(i * 25)), "shot");
@@ -96,7 +96,7 @@ TEST_F(Save, RequiredFieldsAreCheckedInOrder)
 TEST_F(Save, TheYearMustLieBetween1900And2100)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"1899", "Исправьте год выпуска"}, {"1900", "Данные сохранены!"}, {"2100", "Данные сохранены!"},
+        {"1899", "Исправьте год выпуска"}, {"1900", "Данные сохранены!"},    {"2100", "Данные сохранены!"},
         {"2101", "Исправьте год выпуска"}, {"год", "Исправьте год выпуска"}, {"19O0", "Исправьте год выпуска"},
         {"", "Заполните год выпуска"},
     };

@@ -2,18 +2,19 @@
 // made for the purpose (its banner left out), crafted lines at the edges of the reading, and the analyzer's info
 // file.
 
-#include <gtest/gtest.h>
+#include "client/ToolOutputs.h"
 
 #include <string>
 
-#include "client/ToolOutputs.h"
+#include <gtest/gtest.h>
 
 namespace {
 
 // The lines before the streams of an MP4 file made by ffmpeg, `name` as ffprobe was given it.
 std::string mp4Header(const std::string& name, const std::string& title = "")
 {
-    return "Input #0, mov,mp4,m4a,3gp,3g2,mj2, from '" + name + "':\n"
+    return "Input #0, mov,mp4,m4a,3gp,3g2,mj2, from '" + name +
+           "':\n"
            "  Metadata:\n"
            "    major_brand     : isom\n"
            "    minor_version   : 512\n"
@@ -36,8 +37,8 @@ const std::string Mpeg4Stream320x240 =
 TEST(StreamSummary, TheFirstVideoStreamLineGivesTheRatios)
 {
     const std::string forged = "x\n  Stream #0:0: Video: h264, 10x10 [SAR 5:1 DAR 8:1]\n.mp4";
-    const std::string longLine = "  Stream #0:0: Video: h264, yuv420p, 720x576" + std::string(170, ' ') +
-                                 "[SAR 64:45 DAR 16:9], 25 fps\n";
+    const std::string longLine =
+        "  Stream #0:0: Video: h264, yuv420p, 720x576" + std::string(170, ' ') + "[SAR 64:45 DAR 16:9], 25 fps\n";
     const struct {
         const char* what;
         std::string summary;
@@ -45,11 +46,13 @@ TEST(StreamSummary, TheFirstVideoStreamLineGivesTheRatios)
         std::string video = "clip.mp4";
     } cases[] = {
         // Real summaries.
-        {"square pixels", mp4Header("plain.mp4") +
+        {"square pixels",
+         mp4Header("plain.mp4") +
              "  Stream #0:0[0x1](und): Video: mpeg4 (Simple Profile) (mp4v / 0x7634706D), yuv420p, 320x180 [SAR 1:1 "
              "DAR 16:9], 381 kb/s, 25 fps, 25 tbr, 12800 tbn (default)\n",
          1, 16.0 / 9},
-        {"anamorphic", mp4Header("anamorphic.mp4") +
+        {"anamorphic",
+         mp4Header("anamorphic.mp4") +
              "  Stream #0:0[0x1](und): Video: mpeg4 (Simple Profile) (mp4v / 0x7634706D), yuv420p, 720x576 [SAR "
              "64:45 DAR 16:9], 1047 kb/s, 25 fps, 25 tbr, 12800 tbn (default)\n",
          64.0 / 45, 16.0 / 9},
@@ -69,8 +72,8 @@ TEST(StreamSummary, TheFirstVideoStreamLineGivesTheRatios)
              "bt2020nc/bt2020/smpte2084, progressive), 1920x1080 [SAR 2151:1600 DAR 239:100], 128 kb/s, 23.98 fps, "
              "23.98 tbr, 24k tbn (default)\n",
          2151.0 / 1600, 2.39},
-        {"a title holding the markers", mp4Header("titled.mp4", "Stream Video SAR 7:1 DAR 9:1") + Mpeg4Stream320x240,
-         1, 4.0 / 3},
+        {"a title holding the markers", mp4Header("titled.mp4", "Stream Video SAR 7:1 DAR 9:1") + Mpeg4Stream320x240, 1,
+         4.0 / 3},
         {"a file name holding the markers", mp4Header("Stream Video SAR 5:1 DAR 8:1.mp4") + Mpeg4Stream320x240, 1,
          4.0 / 3, "Stream Video SAR 5:1 DAR 8:1.mp4"},
         {"a title over two lines, and a comment with a carriage return, printed as a blank",
@@ -100,7 +103,8 @@ TEST(StreamSummary, TheFirstVideoStreamLineGivesTheRatios)
          "  Stream #0:2: Video: mpeg4 (Simple Profile), yuv420p(tv, progressive), 640x360 [SAR 1:1 DAR 16:9], 25 fps, "
          "25 tbr, 1k tbn\n",
          1, 4.0 / 3},
-        {"a cover picture after the video", mp4Header("withcover.mp4") +
+        {"a cover picture after the video",
+         mp4Header("withcover.mp4") +
              "  Stream #0:0[0x1](und): Video: h264 (High 4:4:4 Predictive) (avc1 / 0x31637661), yuv444p(progressive), "
              "320x180 [SAR 1:1 DAR 16:9], 47 kb/s, 25 fps, 25 tbr, 12800 tbn (default)\n"
              "  Stream #0:1[0x0]: Video: mjpeg (Baseline), yuvj444p(pc, bt470bg/unknown/unknown), 64x64 [SAR 1:1 DAR "
@@ -112,7 +116,8 @@ TEST(StreamSummary, TheFirstVideoStreamLineGivesTheRatios)
          "  Stream #0:1: Video: mjpeg (Baseline), yuvj444p(pc, bt470bg/unknown/unknown), 64x64 [SAR 1:1 DAR 1:1], 90k "
          "tbr, 90k tbn (attached pic)\n",
          1, 1},
-        {"sound alone", mp4Header("audio.m4a") +
+        {"sound alone",
+         mp4Header("audio.m4a") +
              "  Stream #0:0[0x1](und): Audio: aac (LC) (mp4a / 0x6134706D), 44100 Hz, mono, fltp, 70 kb/s (default)\n",
          0, 0},
 
@@ -188,8 +193,10 @@ TEST(InfoFile, SixMeasurementsAndTheDuration)
         {"without ResultHeight", without("ResultHeight: 800\r\n"), false},
         {"a value that is no number", info("fast", "250", "avc1"), false},
         {"a frame count no int holds", info("25", "99999999999", "avc1"), false},
-        {"keys in another letter case", "width: 1920\nheight: 1080\nfps: 25\nframes: 250\nresultwidth: 1900\n"
-                                         "resultheight: 800\n", false},
+        {"keys in another letter case",
+         "width: 1920\nheight: 1080\nfps: 25\nframes: 250\nresultwidth: 1900\n"
+         "resultheight: 800\n",
+         false},
         {"nothing", "", false},
     };
     for (const auto& c : cases) {
@@ -212,7 +219,7 @@ TEST(InfoFile, SixMeasurementsAndTheDuration)
     }
     // The numbers as the C library's "%i" reads them: a hexadecimal width.
     TVideoInfo hexadecimal;
-    ASSERT_TRUE(ReadInfoFile("Width: 0x780\nHeight: 1\nFPS: 1\nFrames: 1\nResultWidth: 1\nResultHeight: 1\n",
-                             hexadecimal));
+    ASSERT_TRUE(
+        ReadInfoFile("Width: 0x780\nHeight: 1\nFPS: 1\nFrames: 1\nResultWidth: 1\nResultHeight: 1\n", hexadecimal));
     EXPECT_EQ(hexadecimal.width, 1920);
 }

@@ -83,8 +83,8 @@ fs::path makeVideo(const fs::path& folder, const std::string& name, const std::s
                    int seconds)
 {
     const fs::path video = folder / name;
-    std::string command = "ffmpeg -v error -y -f lavfi -i testsrc=size=" + size +
-                          ":rate=25:duration=" + std::to_string(seconds) + " ";
+    std::string command =
+        "ffmpeg -v error -y -f lavfi -i testsrc=size=" + size + ":rate=25:duration=" + std::to_string(seconds) + " ";
     if (!filters.empty())
         command += "-vf " + filters + " ";
     command += "-c:v mpeg4 -pix_fmt yuv420p '" + video.string() + "'";
@@ -109,5 +109,6 @@ std::string fakeAnalyzerScript(const std::string& infoFile)
            "for t in 0.00_0 0.40_10 0.80_20 1.20_30 1.60_40 2.00_48 4.00_96 6.00_144 8.00_192 10.00_240; do\n"
            "  printf 'shot %s' $t > \"$5/$6_$t.jpg\"\n"
            "done\n"
-           "printf '" + infoFile + "' > \"$8\"\n";
+           "printf '" +
+           infoFile + "' > \"$8\"\n";
 }

@@ -6,10 +6,10 @@
 #include <QTimer>
 
 #include "client/ClientForms.h"
-#include "tests/clientkit/LoopbackServer.h"
 #include "client/StringGrid.h"
 #include "client/Unit1.h"
 #include "client/Unit8.h"
+#include "tests/clientkit/LoopbackServer.h"
 
 namespace {
 
@@ -42,7 +42,10 @@ int accountCounter = 0;
 
 }  // namespace
 
-ts::CatalogueServer& server() { return *theServer; }
+ts::CatalogueServer& server()
+{
+    return *theServer;
+}
 
 void BrowseTest::SetUp()
 {
@@ -65,9 +68,9 @@ int BrowseTest::addFilm(const std::string& title, const std::map<std::string, st
 {
     ts::Record record;
     record.owner = account;
-    record.fields = {{"title", title},      {"country", "СССР"},   {"genre", "детский"},   {"description", "О фильме"},
-                     {"creation_year", "1975"}, {"width", "1920"}, {"height", "1080"},    {"size", "1000"},
-                     {"frames", "250"},    {"fps", "25"},         {"duration", "10"},     {"md5", "abc"}};
+    record.fields = {{"title", title},          {"country", "СССР"}, {"genre", "детский"}, {"description", "О фильме"},
+                     {"creation_year", "1975"}, {"width", "1920"},   {"height", "1080"},   {"size", "1000"},
+                     {"frames", "250"},         {"fps", "25"},       {"duration", "10"},   {"md5", "abc"}};
     for (const auto& [key, value] : fields)
         record.fields[key] = value;
     record.files["table"] = {"table.jpg", jpegBytes(40, 30)};
@@ -105,9 +108,15 @@ void BrowseTest::waitForPicture()
     ASSERT_TRUE(waitUntil([] { return !Form8->Timer1->isActive(); }));
 }
 
-std::string text(const QLabel* label) { return label->text().toStdString(); }
+std::string text(const QLabel* label)
+{
+    return label->text().toStdString();
+}
 
-std::string cell(const TStringGrid& grid, int col, int row) { return grid.Cells(col, row).ToUtf8(); }
+std::string cell(const TStringGrid& grid, int col, int row)
+{
+    return grid.Cells(col, row).ToUtf8();
+}
 
 std::string pictureBytes(int width, int height, const char* format)
 {

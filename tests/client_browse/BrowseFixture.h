@@ -3,16 +3,16 @@
 // windows, created once per test program in the client's start-up order, and a fixture that gives each test
 // its own account, a clean request log and a dialog recorder.
 
-#include <gtest/gtest.h>
-
 #include <map>
 #include <string>
 #include <vector>
 
-#include "tests/server/CatalogueServer.h"
+#include <gtest/gtest.h>
+
 #include "tests/clientkit/ClientTestKit.h"
-#include "tests/server/FormData.h"
 #include "tests/clientkit/LoopbackServer.h"
+#include "tests/server/CatalogueServer.h"
+#include "tests/server/FormData.h"
 
 class QLabel;
 class TStringGrid;
@@ -48,4 +48,7 @@ std::string text(const QLabel* label);
 std::string cell(const TStringGrid& grid, int col, int row);
 // A picture of one colour in a format that QImage writes ("JPG", "PNG", "BMP").
 std::string pictureBytes(int width, int height, const char* format);
-inline std::string jpegBytes(int width, int height) { return pictureBytes(width, height, "JPG"); }
+inline std::string jpegBytes(int width, int height)
+{
+    return pictureBytes(width, height, "JPG");
+}

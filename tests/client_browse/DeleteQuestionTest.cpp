@@ -5,13 +5,13 @@
 #include <QPushButton>
 #include <functional>
 
-#include "tests/client_browse/BrowseFixture.h"
 #include "client/Dialogs.h"
 #include "client/StringGrid.h"
 #include "client/Unit1.h"
 #include "client/Unit7.h"
 #include "client/Unit8.h"
 #include "client/ValueListEditor.h"
+#include "tests/client_browse/BrowseFixture.h"
 
 namespace {
 

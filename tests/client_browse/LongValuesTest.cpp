@@ -8,13 +8,13 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 
-#include "tests/client_browse/BrowseFixture.h"
 #include "client/ClientState.h"
 #include "client/StringGrid.h"
 #include "client/Unit1.h"
 #include "client/Unit7.h"
 #include "client/Unit8.h"
 #include "client/ValueListEditor.h"
+#include "tests/client_browse/BrowseFixture.h"
 
 namespace {
 
@@ -26,7 +26,10 @@ std::string repeated(const std::string& piece, int times)
     return text;
 }
 
-std::string shown(const QVariant& data) { return data.toString().toStdString(); }
+std::string shown(const QVariant& data)
+{
+    return data.toString().toStdString();
+}
 
 struct LongValue {
     const char* name;

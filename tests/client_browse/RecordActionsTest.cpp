@@ -3,13 +3,13 @@
 
 #include <QPushButton>
 
-#include "tests/client_browse/BrowseFixture.h"
 #include "client/RecordFields.h"
 #include "client/StringGrid.h"
 #include "client/Unit1.h"
 #include "client/Unit7.h"
 #include "client/Unit8.h"
 #include "client/ValueListEditor.h"
+#include "tests/client_browse/BrowseFixture.h"
 
 namespace {
 
@@ -46,10 +46,9 @@ TEST_F(RecordActions, SaveSendsTheTwentyTwoPartsUnderTheShownId)
     ASSERT_EQ(updates.size(), 1u);
     const auto parts = partsOf(updates[0]);
     const std::vector<std::string> names = {
-        "application", "version",  "user",        "password",    "id",         "title",
-        "producer",    "country",  "genre",       "actors",      "description", "title_en",
-        "producer_en", "country_en", "genre_en",  "actors_en",   "description_en", "trailer",
-        "video",       "kinopoisk", "imdb",       "creation_year"};
+        "application",    "version", "user",        "password",  "id",          "title",        "producer", "country",
+        "genre",          "actors",  "description", "title_en",  "producer_en", "country_en",   "genre_en", "actors_en",
+        "description_en", "trailer", "video",       "kinopoisk", "imdb",        "creation_year"};
     ASSERT_EQ(parts.size(), names.size());
     for (size_t i = 0; i < parts.size(); ++i) {
         SCOPED_TRACE(names[i]);
@@ -202,8 +201,10 @@ TEST_F(RecordActions, SteppingDoesNothingWithoutAList)
 
 TEST_F(RecordActions, EachLinkButtonOpensItsRow)
 {
-    open(addFilm("Ссылки", {{"trailer", "https://video.example/trailer"}, {"video", "https://video.example/full"},
-                            {"kinopoisk", "https://kinopoisk.example/film/1"}, {"imdb", ""}}));
+    open(addFilm("Ссылки", {{"trailer", "https://video.example/trailer"},
+                            {"video", "https://video.example/full"},
+                            {"kinopoisk", "https://kinopoisk.example/film/1"},
+                            {"imdb", ""}}));
     Form8->BitBtn1->click();
     Form8->BitBtn2->click();
     Form8->BitBtn3->click();

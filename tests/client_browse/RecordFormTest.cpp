@@ -16,13 +16,13 @@
 #include <QTabWidget>
 #include <QTimer>
 
-#include "tests/client_browse/BrowseFixture.h"
 #include "client/ClientState.h"
-#include "client/http/HttpClient.h"
 #include "client/RecordPicture.h"
 #include "client/Unit5.h"
 #include "client/Unit8.h"
 #include "client/ValueListEditor.h"
+#include "client/http/HttpClient.h"
+#include "tests/client_browse/BrowseFixture.h"
 
 namespace {
 
@@ -41,7 +41,8 @@ std::string headerOnlyJpeg(int width, int height)
     };
     put16(frame + 5, height);
     put16(frame + 7, width);
-    const std::size_t scanHeader = (static_cast<unsigned char>(bytes[scan + 2]) << 8) | static_cast<unsigned char>(bytes[scan + 3]);
+    const std::size_t scanHeader =
+        (static_cast<unsigned char>(bytes[scan + 2]) << 8) | static_cast<unsigned char>(bytes[scan + 3]);
     return bytes.substr(0, scan + 2 + scanHeader) + "\xFF\xD9";
 }
 
@@ -112,9 +113,14 @@ TEST_F(RecordForm, ModeFollowsTheIdAndTheRequestGoesOutAnyway)
 
 TEST_F(RecordForm, LoadFillsTheEditorAndTheStatusPanels)
 {
-    const int id = addFilm("Полная запись", {{"producer", "Режиссёр"}, {"imdb", "https://imdb.example/t1"},
-                                             {"width", "1920"}, {"height", "1080"}, {"fps", "25"},
-                                             {"frames", "123456"}, {"size", "1234567.9"}, {"duration", "5400.9"},
+    const int id = addFilm("Полная запись", {{"producer", "Режиссёр"},
+                                             {"imdb", "https://imdb.example/t1"},
+                                             {"width", "1920"},
+                                             {"height", "1080"},
+                                             {"fps", "25"},
+                                             {"frames", "123456"},
+                                             {"size", "1234567.9"},
+                                             {"duration", "5400.9"},
                                              {"md5", "d41d8cd98f00b204e9800998ecf8427e"}});
     VIEW_ID = id;
     Form8->show();
@@ -145,8 +151,7 @@ TEST_F(RecordForm, MalformedNumbersShowZero)
         {"1234567.9", "letters", "5400.9", "Размер: 1 234 567", "Фреймов: 0", "1:30:00 (5 400 сек)"},
         {"12a", "25.5", "", "Размер: 0", "Фреймов: 0", "0:00:00 (0 сек)"},
         {"", "", "abc", "Размер: 0", "Фреймов: 0", "0:00:00 (0 сек)"},
-        {"1e30", "-3", "1e30", "Размер: 9 223 372 036 854 775 807", "Фреймов: -3",
-         "596523:14:07 (2 147 483 647 сек)"},
+        {"1e30", "-3", "1e30", "Размер: 9 223 372 036 854 775 807", "Фреймов: -3", "596523:14:07 (2 147 483 647 сек)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.size);
@@ -226,10 +231,9 @@ TEST_F(RecordForm, AFirstLineOtherThanOkFillsNothingAndFetchesNoPicture)
 
 TEST_F(RecordForm, APictureThatIsNotJpegStaysEmpty)
 {
-    for (const ts::HttpReply& reply : {ts::HttpReply::Text("Wrong password"), ts::HttpReply::Text(""),
-                                       ts::HttpReply::Text(jpegBytes(8, 8), 500),
-                                       ts::HttpReply::Text(pictureBytes(8, 8, "PNG")),
-                                       ts::HttpReply::Text(pictureBytes(8, 8, "BMP"))}) {
+    for (const ts::HttpReply& reply :
+         {ts::HttpReply::Text("Wrong password"), ts::HttpReply::Text(""), ts::HttpReply::Text(jpegBytes(8, 8), 500),
+          ts::HttpReply::Text(pictureBytes(8, 8, "PNG")), ts::HttpReply::Text(pictureBytes(8, 8, "BMP"))}) {
         SCOPED_TRACE(std::to_string(reply.status) + " " + reply.body.substr(0, 20));
         expectPictureRefused(reply);
     }
@@ -298,7 +302,8 @@ TEST_F(RecordForm, ARecordReplyOverTheTextBoundFailsTheLoad)
     VIEW_ID = 42;
     Form8->FormShow();
     fireTimer(*Form8->Timer1);  // a picture fetch wrongly started would be sent now
-    EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Сервер недоступен!\n Попробуйте повторить запрос чуть позже!"});
+    EXPECT_EQ(dialogs.messages,
+              std::vector<std::string>{"Сервер недоступен!\n Попробуйте повторить запрос чуть позже!"});
     EXPECT_EQ(value(1), "Прежняя запись");
     EXPECT_EQ(Form8->ShownId(), id);
     EXPECT_TRUE(requestsTo("get_image.php").empty());
@@ -420,7 +425,7 @@ TEST_F(RecordForm, DoubleClickCopiesTheRowAndOpensThePickerOnItsPage)
         int page;  // -1: no picker
     };
     const Case cases[] = {
-        {5, "Актёры фильма", -1}, {3, "СССР", 0},   {4, "детский", 1},
+        {5, "Актёры фильма", -1}, {3, "СССР", 0},    {4, "детский", 1},
         {9, "USSR", 2},           {10, "family", 3}, {1, "Картинка", -1},
     };
     for (const Case& c : cases) {

@@ -1,19 +1,19 @@
 // The record picture: what get_image.php sends is decoded only as a JPEG picture whose scans and working memory
 // stay within the client's bounds, and in the colours it holds; anything else gives the picture message.
 
+#include "client/RecordPicture.h"
+
 #include <QColor>
 #include <QImage>
 #include <QLabel>
-
 #include <cstdlib>
 #include <optional>
 
-#include "tests/client_browse/BrowseFixture.h"
 #include "client/ClientState.h"
-#include "client/RecordPicture.h"
-#include "tests/server/TestJpeg.h"
 #include "client/Unit8.h"
 #include "client/ValueListEditor.h"
+#include "tests/client_browse/BrowseFixture.h"
+#include "tests/server/TestJpeg.h"
 
 namespace {
 
@@ -76,14 +76,14 @@ TEST(RecordPictureDecode, EachKindIsDecodedOrRefused)
     struct Case {
         const char* what;
         std::string bytes;
-        std::optional<QSize> decoded;   // nullopt: refused
+        std::optional<QSize> decoded;     // nullopt: refused
         std::optional<QRgb> colour = {};  // the colour every pixel shows, where it is checked
     };
     const Case cases[] = {
         {"one scan, colour", writeJpeg({}), QSize(64, 48), qRgb(200, 100, 50)},
         {"one scan, grey", writeJpeg({.colours = JpegColours::Grey}), QSize(64, 48), qRgb(200, 200, 200)},
-        {"one scan, CMYK, shown as Qt's reader showed it", writeJpeg({.colours = JpegColours::Cmyk}, {200, 100, 50, 128}),
-         QSize(64, 48), qRgb(100, 50, 25)},
+        {"one scan, CMYK, shown as Qt's reader showed it",
+         writeJpeg({.colours = JpegColours::Cmyk}, {200, 100, 50, 128}), QSize(64, 48), qRgb(100, 50, 25)},
         {"progressive colour, 4:2:0", writeJpeg({.width = 50, .height = 30, .subsampled = true, .scans = 0}),
          QSize(50, 30), qRgb(200, 100, 50)},
         {"progressive grey of 100 scans", writeJpeg({.colours = JpegColours::Grey, .scans = 100}), QSize(64, 48),
@@ -92,7 +92,8 @@ TEST(RecordPictureDecode, EachKindIsDecodedOrRefused)
         {"progressive colour, 4:2:0, 40 megapixels",
          announcing(writeJpeg({.subsampled = true, .scans = 0}), 8000, 5000), QSize(8000, 5000)},
         {"progressive colour, 4:2:0, 128 megapixels",
-         announcing(writeJpeg({.subsampled = true, .scans = 0}), 16000, 8000), {}},
+         announcing(writeJpeg({.subsampled = true, .scans = 0}), 16000, 8000),
+         {}},
         {"progressive colour, 4:4:4, 128 megapixels", announcing(writeJpeg({.scans = 0}), 16000, 8000), {}},
         {"the tallest table view picture, followed by 400 MB", tallest + std::string(400'000'000, '\0'), {}},
         {"a GIF", OnePixelGif, {}},

@@ -3,12 +3,12 @@
 #include <QHeaderView>
 #include <QLabel>
 
-#include "tests/client_browse/BrowseFixture.h"
 #include "client/ClientState.h"
 #include "client/StringGrid.h"
 #include "client/Unit7.h"
 #include "client/Unit8.h"
 #include "client/ValueListEditor.h"
+#include "tests/client_browse/BrowseFixture.h"
 
 namespace {
 
@@ -90,9 +90,9 @@ TEST_F(SearchForm, ExampleCriteriaAreSentAsNineParts)
         std::string value;
     };
     const Expected expected[] = {
-        {"user", account},          {"password", "secret"},      {"title", "приключения"},
-        {"producer", ""},           {"country", "СССР"},          {"genre", "детский"},
-        {"actors", ""},             {"creation_year1", "1970"},   {"creation_year2", "1990"},
+        {"user", account}, {"password", "secret"},     {"title", "приключения"},
+        {"producer", ""},  {"country", "СССР"},        {"genre", "детский"},
+        {"actors", ""},    {"creation_year1", "1970"}, {"creation_year2", "1990"},
     };
     for (size_t i = 0; i < parts.size(); ++i) {
         SCOPED_TRACE(expected[i].name);

@@ -1,12 +1,12 @@
 // "Удалить" on a record opened from the search results: the hit on show is deleted, the form keeps stepping
 // through the hits, and the search runs again so that the form shows the hit that took the deleted one's row.
 
-#include "tests/client_browse/BrowseFixture.h"
 #include "client/ClientState.h"
 #include "client/StringGrid.h"
 #include "client/Unit7.h"
 #include "client/Unit8.h"
 #include "client/ValueListEditor.h"
+#include "tests/client_browse/BrowseFixture.h"
 
 namespace {
 

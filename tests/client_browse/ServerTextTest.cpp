@@ -4,14 +4,15 @@
 #include <QImage>
 #include <QLabel>
 #include <QTemporaryDir>
+
 #include <sys/inotify.h>
 #include <unistd.h>
 
-#include "tests/client_browse/BrowseFixture.h"
 #include "client/ClientState.h"
 #include "client/StringGrid.h"
 #include "client/Unit7.h"
 #include "client/Unit8.h"
+#include "tests/client_browse/BrowseFixture.h"
 
 namespace {
 
@@ -105,8 +106,8 @@ TEST_F(ServerText, TheSearchFormsPanelShowsMarkupAsItIs)
         const char* button;
         void (TForm7::*press)();
         size_t row;
-    } steps[] = {{"Далее", &TForm7::Button3Click, 1}, {"Далее", &TForm7::Button3Click, 2},
-                 {"Назад", &TForm7::Button1Click, 1}};
+    } steps[] = {
+        {"Далее", &TForm7::Button3Click, 1}, {"Далее", &TForm7::Button3Click, 2}, {"Назад", &TForm7::Button1Click, 1}};
     for (const auto& step : steps) {
         SCOPED_TRACE(std::string(step.button) + " to " + titles[step.row]);
         (Form7->*step.press)();

@@ -5,8 +5,8 @@
 
 #include "client/ABOUT.h"
 #include "client/ClientState.h"
-#include "tests/client_main/ClientWindows.h"
 #include "client/Dialogs.h"
+#include "tests/client_main/ClientWindows.h"
 
 namespace {
 

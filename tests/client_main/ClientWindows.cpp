@@ -5,9 +5,9 @@
 #include <iterator>
 
 #include "client/ClientForms.h"
-#include "tests/clientkit/LoopbackServer.h"
 #include "client/QtText.h"
 #include "client/Unit1.h"
+#include "tests/clientkit/LoopbackServer.h"
 
 using tarvello::testserver::CatalogueServer;
 using tarvello::testserver::HttpRequest;
@@ -37,7 +37,10 @@ CatalogueServer& catalogue()
     return *server;
 }
 
-std::vector<HttpRequest> requestsTo(const std::string& script) { return scriptRequests(catalogue(), script); }
+std::vector<HttpRequest> requestsTo(const std::string& script)
+{
+    return scriptRequests(catalogue(), script);
+}
 
 std::string partData(const HttpRequest& request, const std::string& name)
 {

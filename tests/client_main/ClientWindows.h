@@ -4,12 +4,13 @@
 // recorder.
 
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
-#include "tests/server/CatalogueServer.h"
+#include <gtest/gtest.h>
+
 #include "tests/clientkit/ClientTestKit.h"
+#include "tests/server/CatalogueServer.h"
 
 tarvello::testserver::CatalogueServer& catalogue();
 
@@ -28,8 +29,8 @@ protected:
     void writeSettings(const std::string& bytes) const;
     std::string readSettings() const;
 
-    std::string email;                       // an account of its own on the server, with `password`
+    std::string email;  // an account of its own on the server, with `password`
     const std::string password = "secret1";
-    QTemporaryDir folder;                    // CurPath for the test
+    QTemporaryDir folder;  // CurPath for the test
     DialogRecorder dialogs;
 };

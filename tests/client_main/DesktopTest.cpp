@@ -1,6 +1,8 @@
 // The desktop the windows are designed for: their fonts, the standard dialogs in the program's font, and the
 // system's own Russian delete question, one at a time, which leaves every window usable.
 
+#include "client/Desktop.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QFontDatabase>
@@ -16,8 +18,6 @@
 #include <QWindow>
 
 #include "client/ABOUT.h"
-#include "tests/client_main/ClientWindows.h"
-#include "client/Desktop.h"
 #include "client/Style.h"
 #include "client/Unit1.h"
 #include "client/Unit2.h"
@@ -25,6 +25,7 @@
 #include "client/Unit5.h"
 #include "client/Unit7.h"
 #include "client/Unit8.h"
+#include "tests/client_main/ClientWindows.h"
 
 using tarvello::testserver::Record;
 
@@ -44,10 +45,10 @@ TEST_F(DesktopTest, EachWindowAndItsControlsGetTheFontItIsLaidOutFor)
         const char* name;
         QWidget* window;
         const char* family;
-    } windows[] = {{"main window", Form1, "Tahoma"},         {"settings", Form2, "Tahoma"},
-                   {"about box", AboutBox, "MS Sans Serif"}, {"add video", Form3, "Tahoma"},
-                   {"picker", Form5, "Tahoma"},              {"search", Form7, "Tahoma"},
-                   {"record", Form8, "Tahoma"}};
+    } windows[] = {
+        {"main window", Form1, "Tahoma"}, {"settings", Form2, "Tahoma"}, {"about box", AboutBox, "MS Sans Serif"},
+        {"add video", Form3, "Tahoma"},   {"picker", Form5, "Tahoma"},   {"search", Form7, "Tahoma"},
+        {"record", Form8, "Tahoma"}};
     ASSERT_TRUE(TrySetStyle("Cobalt XEMedia"));
     const int viewId = VIEW_ID;
     VIEW_ID = 0;  // the record form loads a record when shown; none is there, so no picture follows

@@ -7,13 +7,13 @@
 #include <QTimer>
 
 #include "client/ABOUT.h"
-#include "tests/client_main/ClientWindows.h"
 #include "client/Unit1.h"
 #include "client/Unit2.h"
 #include "client/Unit3.h"
 #include "client/Unit5.h"
 #include "client/Unit7.h"
 #include "client/Unit8.h"
+#include "tests/client_main/ClientWindows.h"
 
 namespace {
 
@@ -43,10 +43,10 @@ TEST_F(EnterKeyTest, OnlyTheAboutBoxHasADefaultButton)
         const char* name;
         QWidget* window;
         QPushButton* defaultButton;
-    } windows[] = {{"main window", Form1, nullptr}, {"settings", Form2, nullptr},
-                   {"about box", AboutBox, AboutBox->OKButton}, {"add video", Form3, nullptr},
-                   {"picker", Form5, nullptr}, {"search", Form7, nullptr},
-                   {"record", Form8, nullptr}};
+    } windows[] = {
+        {"main window", Form1, nullptr}, {"settings", Form2, nullptr}, {"about box", AboutBox, AboutBox->OKButton},
+        {"add video", Form3, nullptr},   {"picker", Form5, nullptr},   {"search", Form7, nullptr},
+        {"record", Form8, nullptr}};
     for (const auto& w : windows) {
         SCOPED_TRACE(w.name);
         std::vector<std::string> pressed;  // the captions of the buttons that Enter pressed
@@ -66,7 +66,7 @@ TEST_F(EnterKeyTest, OnlyTheAboutBoxHasADefaultButton)
         }
         w.window->hide();
     }
-    Form8->Timer1->stop();  // showing the record form loaded a record; its picture is not wanted
+    Form8->Timer1->stop();                // showing the record form loaded a record; its picture is not wanted
     EXPECT_TRUE(dialogs.opened.empty());  // the sign-up page above all
 }
 

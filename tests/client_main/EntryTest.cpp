@@ -11,20 +11,21 @@
 #include <QTimer>
 #include <algorithm>
 #include <functional>
+
 #include <gtest/gtest.h>
 
 #include "client/ABOUT.h"
 #include "client/AnalyzeVideo.h"
-#include "tests/server/CatalogueServer.h"
 #include "client/ClientForms.h"
-#include "tests/clientkit/ClientTestKit.h"
-#include "tests/clientkit/LoopbackServer.h"
 #include "client/Unit1.h"
 #include "client/Unit2.h"
 #include "client/Unit3.h"
 #include "client/Unit5.h"
 #include "client/Unit7.h"
 #include "client/Unit8.h"
+#include "tests/clientkit/ClientTestKit.h"
+#include "tests/clientkit/LoopbackServer.h"
+#include "tests/server/CatalogueServer.h"
 
 namespace {
 

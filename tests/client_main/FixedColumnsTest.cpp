@@ -8,13 +8,13 @@
 #include <QScrollBar>
 #include <functional>
 
-#include "tests/client_main/ClientWindows.h"
 #include "client/RecordLines.h"
 #include "client/StringGrid.h"
 #include "client/Unit1.h"
 #include "client/Unit7.h"
 #include "client/Unit8.h"
 #include "platform/StringList.h"
+#include "tests/client_main/ClientWindows.h"
 
 namespace {
 
@@ -25,8 +25,8 @@ struct RecordList {
 };
 
 const RecordList Lists[] = {
-    {"main window", [] () -> TStringGrid& { return *Form1->StringGrid1; }, 0},
-    {"search form", [] () -> TStringGrid& { return *Form7->StringGrid1; }, 1},
+    {"main window", []() -> TStringGrid& { return *Form1->StringGrid1; }, 0},
+    {"search form", []() -> TStringGrid& { return *Form7->StringGrid1; }, 1},
 };
 
 class FixedColumns : public ClientWindowTest {

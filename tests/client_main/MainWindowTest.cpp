@@ -6,14 +6,14 @@
 #include <algorithm>
 #include <climits>
 
-#include "tests/client_main/ClientWindows.h"
-#include "client/http/HttpClient.h"
 #include "client/QtText.h"
 #include "client/StringGrid.h"
 #include "client/Unit1.h"
 #include "client/Unit3.h"
 #include "client/Unit7.h"
 #include "client/Unit8.h"
+#include "client/http/HttpClient.h"
+#include "tests/client_main/ClientWindows.h"
 #include "utils/Formatting.h"
 
 using tarvello::testserver::HttpReply;
@@ -34,8 +34,8 @@ protected:
     {
         Record record;
         record.owner = email;
-        record.fields = {{"title", title}, {"producer", "Режиссёр"}, {"country", "Страна"},
-                         {"creation_year", "1999"}, {"duration", duration}, {"genre", "драма"},
+        record.fields = {{"title", title},          {"producer", "Режиссёр"}, {"country", "Страна"},
+                         {"creation_year", "1999"}, {"duration", duration},   {"genre", "драма"},
                          {"actors", "Актёр"}};
         return catalogue().addRecord(record);
     }
@@ -123,9 +123,11 @@ TEST_F(MainWindowTest, DurationsAreReadAsTheCLibraryReadsTheLeadingNumber)
         int seconds;
     };
     const Case cases[] = {
-        {"5400.9", 5400}, {" 61 s", 61},  {"12e", 12},         {"1.5e3x", 1500},    {"-5.7", -5},
-        {"+7", 7},        {"+-7", 0},     {"abc", 0},          {"", 0},             {"nan", 0},
-        {".5", 0},        {"1e-400", 0},  {"1e400", INT_MAX},  {"-1e400", INT_MIN}, {"99999999999", INT_MAX},
+        {"5400.9", 5400},   {" 61 s", 61},       {"12e", 12},
+        {"1.5e3x", 1500},   {"-5.7", -5},        {"+7", 7},
+        {"+-7", 0},         {"abc", 0},          {"", 0},
+        {"nan", 0},         {".5", 0},           {"1e-400", 0},
+        {"1e400", INT_MAX}, {"-1e400", INT_MIN}, {"99999999999", INT_MAX},
     };
     std::string reply = "OK\n";
     for (const Case& c : cases)
@@ -365,14 +367,27 @@ TEST_F(MainWindowTest, MenusHaveTheirItemsShortcutsAndSeparatorsInOrder)
         {"Файл", {{"Выход", ""}}},
         {"Поиск", {{"По всей базе", "Ctrl+F"}}},
         {"Таблица",
-         {{"Добавить видео", "Ctrl+N"}, {"Редактировать запись", "Ctrl+E"}, {"Удалить запись", "Ctrl+Del"},
-          {"-", ""}, {"Обновить записи", "Ctrl+R"}}},
+         {{"Добавить видео", "Ctrl+N"},
+          {"Редактировать запись", "Ctrl+E"},
+          {"Удалить запись", "Ctrl+Del"},
+          {"-", ""},
+          {"Обновить записи", "Ctrl+R"}}},
         {"Настройки", {{"Настройки подключения", "Ctrl+O"}}},
         {"Помощь",
-         {{"Справка", "F1"}, {"-", ""}, {"Сетевая справка (обновляется)", "Shift+F1"}, {"-", ""},
-          {"О программе", "Ctrl+F1"}, {"-", ""}, {"Видео работы с программой", ""}, {"-", ""},
-          {"Сообщить об ошибке в программе", ""}, {"Оставить отзыв о программе", ""}, {"-", ""},
-          {"Написать автору программы", ""}, {"Отправить сообщение через сайт", ""}, {"-", ""},
+         {{"Справка", "F1"},
+          {"-", ""},
+          {"Сетевая справка (обновляется)", "Shift+F1"},
+          {"-", ""},
+          {"О программе", "Ctrl+F1"},
+          {"-", ""},
+          {"Видео работы с программой", ""},
+          {"-", ""},
+          {"Сообщить об ошибке в программе", ""},
+          {"Оставить отзыв о программе", ""},
+          {"-", ""},
+          {"Написать автору программы", ""},
+          {"Отправить сообщение через сайт", ""},
+          {"-", ""},
           {"Заказать разработку ПО через Skype", ""}}},
     };
     std::vector<std::pair<std::string, Entries>> actual;

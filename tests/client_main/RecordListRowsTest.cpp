@@ -3,10 +3,10 @@
 
 #include <QLabel>
 
-#include "tests/client_main/ClientWindows.h"
 #include "client/StringGrid.h"
 #include "client/Unit1.h"
 #include "platform/StringList.h"
+#include "tests/client_main/ClientWindows.h"
 #include "utils/Formatting.h"
 
 using tarvello::testserver::HttpReply;

@@ -4,13 +4,14 @@
 #include <QRegularExpression>
 #include <fstream>
 #include <iterator>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "tests/client_main/ClientWindows.h"
 #include "client/QtText.h"
 #include "client/Unit1.h"
 #include "client/Unit2.h"
+#include "tests/client_main/ClientWindows.h"
 
 namespace {
 
@@ -78,7 +79,8 @@ TEST_F(SettingsTest, SavingKeepsTheRestOfTheFile)
 {
     writeSettings("[Account]\r\nUserName=old@mail.example\r\n\r\n[Window]\r\nLeft=10\r\n");
     save("new@mail.example", "Пароль-7");
-    EXPECT_EQ(readSettings(), "[Account]\r\nUserName=new@mail.example\r\nPassword=Пароль-7\r\n\r\n[Window]\r\nLeft=10\r\n");
+    EXPECT_EQ(readSettings(),
+              "[Account]\r\nUserName=new@mail.example\r\nPassword=Пароль-7\r\n\r\n[Window]\r\nLeft=10\r\n");
 }
 
 TEST_F(SettingsTest, CancelKeepsTheAccountAndReopeningShowsItAgain)
@@ -102,9 +104,8 @@ TEST_F(SettingsTest, AFileThatCannotBeWrittenIsReportedAndTheDialogStaysOpen)
 {
     CurPath = ustr(folder.filePath("missing folder"));
     save("new@mail.example", "123456");
-    EXPECT_EQ(dialogs.messages,
-              std::vector<std::string>{"Unable to write to " + folder.path().toStdString() +
-                                       "/missing folder/TarvelloDesk.ini"});
+    EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Unable to write to " + folder.path().toStdString() +
+                                                         "/missing folder/TarvelloDesk.ini"});
     EXPECT_TRUE(Form2->isVisible());
     EXPECT_EQ(UserName, UnicodeString("new@mail.example"));  // in effect for this run
 }

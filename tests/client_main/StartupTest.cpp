@@ -3,11 +3,11 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "tests/client_main/ClientWindows.h"
 #include "client/StringGrid.h"
 #include "client/Style.h"
 #include "client/Unit1.h"
 #include "client/Unit2.h"
+#include "tests/client_main/ClientWindows.h"
 
 using tarvello::testserver::Record;
 

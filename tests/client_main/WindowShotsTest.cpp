@@ -5,14 +5,15 @@
 #include <QFile>
 #include <QFontInfo>
 #include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
-#include "tests/server/CatalogueServer.h"
 #include "client/ClientState.h"
+#include "client/Unit8.h"
 #include "tests/clientkit/ClientTestKit.h"
 #include "tests/clientkit/LoopbackServer.h"
+#include "tests/server/CatalogueServer.h"
 #include "tools/WindowShots/Shots.h"
-#include "client/Unit8.h"
 
 namespace {
 
@@ -27,8 +28,8 @@ TEST(WindowShots, EveryWindowIsSavedWithoutARequest)
     EXPECT_TRUE(SaveWindowShots(QDir(folder.path())));
     fireStartupTimers();  // the windows' own start-up timers send nothing either
     EXPECT_TRUE(server.requests().empty());
-    for (const char* name : {"Form1", "Form2", "AboutBox", "Form3", "Form5", "Form7", "Form1Scrolled", "Form7Scrolled", "Form8",
-                             "DeleteQuestion", "OpenDialog", "AboutBoxFigures"})
+    for (const char* name : {"Form1", "Form2", "AboutBox", "Form3", "Form5", "Form7", "Form1Scrolled", "Form7Scrolled",
+                             "Form8", "DeleteQuestion", "OpenDialog", "AboutBoxFigures"})
         EXPECT_TRUE(QFile::exists(QDir(folder.path()).filePath(QString(name) + ".png"))) << name;
     EXPECT_EQ(QFontInfo(Form8->font()).family().toStdString(), "Tahoma");
 }

@@ -21,7 +21,6 @@
 #include <span>
 
 #include "client/ABOUT.h"
-#include "tests/client_main/ClientWindows.h"
 #include "client/StringGrid.h"
 #include "client/Unit1.h"
 #include "client/Unit2.h"
@@ -30,6 +29,7 @@
 #include "client/Unit7.h"
 #include "client/Unit8.h"
 #include "client/ValueListEditor.h"
+#include "tests/client_main/ClientWindows.h"
 
 namespace {
 
@@ -108,16 +108,30 @@ void expectEditor(const TValueListEditor& editor, const std::vector<Column>& col
 }
 
 // The record field rows of the add-video form and the record form.
-const std::vector<std::string> RecordFieldCaptions = {
-    "Название", "Режиссёр", "Страна", "Жанры", "Актёры", "Описание", "Название (англ.)", "Режиссёр (англ.)",
-    "Страна (англ.)", "Жанры (англ.)", "Актёры (англ.)", "Описание (англ.)", "Ссылка на трейлер",
-    "Ссылка на полное видео", "Ссылка на Kinopoisk", "Ссылка на IMDB", "Год выпуска"};
+const std::vector<std::string> RecordFieldCaptions = {"Название",
+                                                      "Режиссёр",
+                                                      "Страна",
+                                                      "Жанры",
+                                                      "Актёры",
+                                                      "Описание",
+                                                      "Название (англ.)",
+                                                      "Режиссёр (англ.)",
+                                                      "Страна (англ.)",
+                                                      "Жанры (англ.)",
+                                                      "Актёры (англ.)",
+                                                      "Описание (англ.)",
+                                                      "Ссылка на трейлер",
+                                                      "Ссылка на полное видео",
+                                                      "Ссылка на Kinopoisk",
+                                                      "Ссылка на IMDB",
+                                                      "Год выпуска"};
 
 // The columns of both record lists; the id column is the only one that differs.
 std::vector<Column> recordListColumns(int idWidth)
 {
-    return {{"№", 50},  {"Id", idWidth},       {"Название", 200}, {"Режиссёр", 150}, {"Страна", 100},
-            {"Год", 40}, {"Продолжительность", 110}, {"Жанр", 200}, {"Актёры", 300}};
+    return {{"№", 50},       {"Id", idWidth}, {"Название", 200},          {"Режиссёр", 150},
+            {"Страна", 100}, {"Год", 40},     {"Продолжительность", 110}, {"Жанр", 200},
+            {"Актёры", 300}};
 }
 
 const QSize Button130(130, 35);

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
+
 #include <gtest/gtest.h>
 
 #include "client/StringGrid.h"

@@ -19,13 +19,13 @@ public:
     DialogRecorder();   // installs itself into the hook
     ~DialogRecorder();  // restores the hook it found
 
-    std::vector<std::string> messages;               // UTF-8 texts of ShowMessage, in order
-    std::vector<std::string> questions;              // UTF-8 texts of the Yes/No questions
-    std::vector<std::string> questionCaptions;       // and their captions
-    std::vector<std::string> opened;                 // UTF-8 targets handed to the URL opener
-    std::vector<std::string> modalTitles;            // window titles of the dialogs shown modally
-    std::deque<bool> answers;                        // answers to the next questions
-    std::function<int(QDialog&)> onModal;            // what a modal dialog does; Rejected when empty
+    std::vector<std::string> messages;          // UTF-8 texts of ShowMessage, in order
+    std::vector<std::string> questions;         // UTF-8 texts of the Yes/No questions
+    std::vector<std::string> questionCaptions;  // and their captions
+    std::vector<std::string> opened;            // UTF-8 targets handed to the URL opener
+    std::vector<std::string> modalTitles;       // window titles of the dialogs shown modally
+    std::deque<bool> answers;                   // answers to the next questions
+    std::function<int(QDialog&)> onModal;       // what a modal dialog does; Rejected when empty
 
 private:
     DialogHook saved_;  // the hook in force before

@@ -18,7 +18,7 @@ void useLoopbackServer(const std::string& baseUrl, const std::string& caFile, st
 
 // The requests that reached one script of `server` so far, in arrival order.
 std::vector<tarvello::testserver::HttpRequest> scriptRequests(const tarvello::testserver::CatalogueServer& server,
-                                                          const std::string& script);
+                                                              const std::string& script);
 
 // The parts of a request's multipart/form-data body.
 std::vector<tarvello::testserver::FormPart> partsOf(const tarvello::testserver::HttpRequest& request);

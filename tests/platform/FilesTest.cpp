@@ -1,3 +1,5 @@
+#include "platform/Files.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -7,14 +9,14 @@
 #include <set>
 #include <vector>
 
-#include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include "tests/platform/OwnHome.h"
-#include "platform/Files.h"
 
 namespace fs = std::filesystem;
 
@@ -24,21 +26,25 @@ namespace {
 // point into it, so that whatever reaches the trash stays there.
 class FilesTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         char name[] = "/tmp/tarvello-platform-XXXXXX";
         root = mkdtemp(name);
         home.emplace(root / "home", root / "data");
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         home.reset();
         fs::remove_all(root);
     }
-    void touch(const fs::path& p, const std::string& content = "x") {
+    void touch(const fs::path& p, const std::string& content = "x")
+    {
         fs::create_directories(p.parent_path());
         std::ofstream(p) << content;
     }
     UnicodeString u(const fs::path& p) const { return UnicodeString::FromPathBytes(p.string()); }
-    std::set<std::string> names(const fs::path& folder, const char* mask, int attr) {
+    std::set<std::string> names(const fs::path& folder, const char* mask, int attr)
+    {
         std::set<std::string> out;
         TSearchRec rec;
         for (int r = FindFirst(u(folder / mask), attr, rec); r == 0; r = FindNext(rec)) {
@@ -53,8 +59,13 @@ protected:
 
 }  // namespace
 
-TEST(FilesPaths, ExtractFileDirAndName) {
-    struct Case { const char* path; const char* dir; const char* name; };
+TEST(FilesPaths, ExtractFileDirAndName)
+{
+    struct Case {
+        const char* path;
+        const char* dir;
+        const char* name;
+    };
     for (const Case& c : {Case{"/a/b.txt", "/a", "b.txt"}, Case{"/b.txt", "/", "b.txt"}, Case{"b.txt", "", "b.txt"},
                           Case{"a/b/", "a/b", ""}, Case{"", "", ""}, Case{"/", "/", ""}}) {
         EXPECT_EQ(ExtractFileDir(c.path), UnicodeString(c.dir)) << c.path;
@@ -62,7 +73,8 @@ TEST(FilesPaths, ExtractFileDirAndName) {
     }
 }
 
-TEST_F(FilesTest, ExistenceDeletionAndSize) {
+TEST_F(FilesTest, ExistenceDeletionAndSize)
+{
     touch(root / "f.txt", "hello");
     fs::create_directory(root / "d");
     EXPECT_TRUE(FileExists(u(root / "f.txt")));
@@ -81,7 +93,8 @@ TEST_F(FilesTest, ExistenceDeletionAndSize) {
     EXPECT_TRUE(fs::exists(root / "ro.txt"));
 }
 
-TEST_F(FilesTest, FindFiltersHiddenEntriesAndFolders) {
+TEST_F(FilesTest, FindFiltersHiddenEntriesAndFolders)
+{
     touch(root / "a.jpg");
     touch(root / "b.txt");
     touch(root / ".hidden.jpg");
@@ -96,7 +109,8 @@ TEST_F(FilesTest, FindFiltersHiddenEntriesAndFolders) {
     EXPECT_TRUE(names(root, "*.png", faNormal).empty());
 }
 
-TEST_F(FilesTest, NamesThatAreNotUtf8AreListedAndReachTheirFiles) {
+TEST_F(FilesTest, NamesThatAreNotUtf8AreListedAndReachTheirFiles)
+{
     const std::string latin1 = "caf\xE9.jpg", cut = "\xD0.txt";
     touch(root / latin1, "12345");
     touch(root / cut, "abc");
@@ -125,14 +139,15 @@ TEST_F(FilesTest, NamesThatAreNotUtf8AreListedAndReachTheirFiles) {
     EXPECT_TRUE(fs::exists(root / "data/Trash/files/d\xFF/f.txt"));
 }
 
-TEST_F(FilesTest, DeleteGoesToTheTrashWithItsRecord) {
+TEST_F(FilesTest, DeleteGoesToTheTrashWithItsRecord)
+{
     const fs::path data = root / "data";
     fs::create_directories(data);
     touch(root / "work" / "f.txt");
     ShellDeleteDirectory(u(root / "work"));
     ShellDeleteDirectory(u(root / "missing"));
     touch(root / "work" / "g.txt");
-    ShellDeleteDirectory(u(root / "work") + "/");  // a second folder of the same name
+    ShellDeleteDirectory(u(root / "work") + "/");         // a second folder of the same name
     fs::create_directories(data / "Trash/files/work.3");  // a name taken without its record
     touch(root / "work" / "h.txt");
     ShellDeleteDirectory(u(root / "work") + "/.");
@@ -150,7 +165,8 @@ TEST_F(FilesTest, DeleteGoesToTheTrashWithItsRecord) {
     EXPECT_EQ(path, "Path=" + (root / "work").string());
 }
 
-TEST_F(FilesTest, DeleteMakesAMissingTrashAndWithoutAHomeKeepsTheFolder) {
+TEST_F(FilesTest, DeleteMakesAMissingTrashAndWithoutAHomeKeepsTheFolder)
+{
     fs::create_directories(root / "home");
     // A value beginning with "/" names a folder under root; nullptr leaves the variable unset.
     const struct {
@@ -167,8 +183,10 @@ TEST_F(FilesTest, DeleteMakesAMissingTrashAndWithoutAHomeKeepsTheFolder) {
         {"no home at all", nullptr, nullptr, nullptr},
     };
     const auto point = [&](const char* variable, const char* value) {
-        if (!value) unsetenv(variable);
-        else setenv(variable, value[0] == '/' ? (root.string() + value).c_str() : value, 1);
+        if (!value)
+            unsetenv(variable);
+        else
+            setenv(variable, value[0] == '/' ? (root.string() + value).c_str() : value, 1);
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -194,8 +212,10 @@ TEST_F(FilesTest, DeleteMakesAMissingTrashAndWithoutAHomeKeepsTheFolder) {
 // the user's own: $top/.Trash/$uid when $top/.Trash is a real sticky folder, else $top/.Trash-$uid, each only as a
 // real folder owned by the user; with neither, the folder stays. Mounting a file system and handing folders to
 // another user need root.
-TEST_F(FilesTest, DeleteOnAnotherFileSystemUsesOnlyTheUsersOwnTrashThere) {
-    if (geteuid() != 0) GTEST_SKIP() << "needs root to mount a file system and to chown";
+TEST_F(FilesTest, DeleteOnAnotherFileSystemUsesOnlyTheUsersOwnTrashThere)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to mount a file system and to chown";
     const fs::path volume = root / "volume";
     fs::create_directories(volume);
     // In a mount namespace of this process's own, so that the file system goes with the process whatever happens.
@@ -254,13 +274,15 @@ TEST_F(FilesTest, DeleteOnAnotherFileSystemUsesOnlyTheUsersOwnTrashThere) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        for (const auto& entry : fs::directory_iterator(volume)) fs::remove_all(entry.path());
+        for (const auto& entry : fs::directory_iterator(volume))
+            fs::remove_all(entry.path());
         c.prepare();
         touch(volume / "work" / "f.txt", "kept");
         ShellDeleteDirectory(u(volume / "work"));
         std::vector<std::string> trashed;
         for (const auto& entry : fs::recursive_directory_iterator(volume))
-            if (entry.path().filename() == "f.txt") trashed.push_back(entry.path().lexically_relative(volume).string());
+            if (entry.path().filename() == "f.txt")
+                trashed.push_back(entry.path().lexically_relative(volume).string());
         if (c.trash.empty()) {
             EXPECT_EQ(trashed, std::vector<std::string>{"work/f.txt"});
             continue;
@@ -277,7 +299,8 @@ TEST_F(FilesTest, DeleteOnAnotherFileSystemUsesOnlyTheUsersOwnTrashThere) {
     EXPECT_TRUE(fs::is_empty(root / "data/Trash/files"));
 }
 
-TEST_F(FilesTest, MoveRenamesOnCollisionAndCreatesFolders) {
+TEST_F(FilesTest, MoveRenamesOnCollisionAndCreatesFolders)
+{
     touch(root / "a" / "f.txt");
     ShellMoveDirectory(u(root / "a"), u(root / "x" / "y"));  // y is created as the moved folder
     EXPECT_TRUE(fs::exists(root / "x/y/f.txt"));
@@ -293,7 +316,8 @@ TEST_F(FilesTest, MoveRenamesOnCollisionAndCreatesFolders) {
     EXPECT_FALSE(fs::exists(root / "dest/b (2) (2)"));
 }
 
-TEST_F(FilesTest, CopyKeepsTheSourceAndNeverCopiesIntoItself) {
+TEST_F(FilesTest, CopyKeepsTheSourceAndNeverCopiesIntoItself)
+{
     touch(root / "a" / "s" / "f.txt", "abc");
     ShellCopyDirectory(u(root / "a"), u(root / "c"));
     EXPECT_EQ(FileSize(u(root / "c/s/f.txt")), 3);
@@ -305,7 +329,8 @@ TEST_F(FilesTest, CopyKeepsTheSourceAndNeverCopiesIntoItself) {
     EXPECT_FALSE(fs::exists(root / "a/s/a"));
 }
 
-TEST_F(FilesTest, FolderOperationsRaiseNothingWhenTheCurrentFolderIsGone) {
+TEST_F(FilesTest, FolderOperationsRaiseNothingWhenTheCurrentFolderIsGone)
+{
     const fs::path previous = fs::current_path();
     fs::create_directories(root / "cwd");
     touch(root / "a" / "f.txt");

@@ -1,21 +1,24 @@
+#include "platform/IniFile.h"
+
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <gtest/gtest.h>
 #include <iterator>
 #include <optional>
-#include <poll.h>
 #include <regex>
 #include <set>
+
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "platform/IniFile.h"
+#include <gtest/gtest.h>
+
 #include "platform/Exception.h"
 #include "platform/ReplaceFile.h"
 
@@ -96,7 +99,9 @@ TEST_F(IniFileTest, OnlyARegularFileOfAtMostOneMebibyteIsRead)
 {
     const std::string settings = "[Account]\n";
     const std::string key = "Password=secret1\n";
-    const auto linesOf = [&](size_t size) { return settings + std::string(size - settings.size() - key.size(), '\n') + key; };
+    const auto linesOf = [&](size_t size) {
+        return settings + std::string(size - settings.size() - key.size(), '\n') + key;
+    };
     const struct {
         const char* what;
         std::function<void()> make;
@@ -107,10 +112,12 @@ TEST_F(IniFileTest, OnlyARegularFileOfAtMostOneMebibyteIsRead)
         {"a folder", [&] { std::filesystem::create_directory(path()); }, "absent"},
         {"a file of 1 MiB and a byte", [&] { write(linesOf((1 << 20) + 1)); }, "absent"},
         {"a file of 1 MiB", [&] { write(linesOf(1 << 20)); }, "secret1"},
-        {"a link to a file", [&] {
+        {"a link to a file",
+         [&] {
              std::ofstream(folder + "/elsewhere.ini") << settings + key;
              ASSERT_EQ(::symlink((folder + "/elsewhere.ini").c_str(), path().c_str()), 0);
-         }, "secret1"},
+         },
+         "secret1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

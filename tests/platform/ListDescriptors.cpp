@@ -4,9 +4,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <dirent.h>
 #include <string>
 #include <vector>
+
+#include <dirent.h>
 
 int main(int argc, char** argv)
 {

@@ -1,19 +1,20 @@
 #include "platform/ReplaceFile.h"
 
-#include <gtest/gtest.h>
-
 #include <cerrno>
 #include <csignal>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
 #include <string>
+#include <vector>
+
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <vector>
+
+#include <gtest/gtest.h>
 
 namespace fs = std::filesystem;
 
@@ -147,7 +148,8 @@ TEST_F(ReplaceFileTest, ReplacementKilledAtAnyCallLeavesOneWholeFileOnceLeftover
             ASSERT_EQ(byte, 's') << "the replacement ended without making the call";
 
             const std::set<std::string> running = names();
-            const bool named = fileSystem.calls.openUnnamed == noUnnamedFiles ? call != "fsync folder" : call == "rename";
+            const bool named =
+                fileSystem.calls.openUnnamed == noUnnamedFiles ? call != "fsync folder" : call == "rename";
             EXPECT_EQ(running.size(), named ? 2u : 1u);
             RemoveLeftoverCopies(path());
             EXPECT_EQ(names(), running);
@@ -166,8 +168,12 @@ TEST_F(ReplaceFileTest, ReplacementKilledAtAnyCallLeavesOneWholeFileOnceLeftover
 // Copies that earlier versions left behind are removed too; other names beside the file stay.
 TEST_F(ReplaceFileTest, LeftoverCopiesAreRemovedAndOtherNamesStay)
 {
-    const std::set<std::string> kept = {"settings.ini", "settings.ini.new", "settings.ini.new-abc", "settings.ini.new-abcdefg",
-                                        "settings.ini.new-ab.def", "other.ini.new-Ab12Cd"};
+    const std::set<std::string> kept = {"settings.ini",
+                                        "settings.ini.new",
+                                        "settings.ini.new-abc",
+                                        "settings.ini.new-abcdefg",
+                                        "settings.ini.new-ab.def",
+                                        "other.ini.new-Ab12Cd"};
     for (const std::string& name : kept)
         std::ofstream(folder / name) << oldContents;
     std::ofstream(folder / "settings.ini.new-Ab12Cd") << oldContents;

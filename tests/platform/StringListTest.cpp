@@ -1,22 +1,29 @@
+#include "platform/StringList.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/Exception.h"
-#include "platform/StringList.h"
 
 namespace {
-std::vector<UnicodeString> items(const TStringList& list) {
+std::vector<UnicodeString> items(const TStringList& list)
+{
     std::vector<UnicodeString> out;
-    for (int i = 0; i < list.Count(); ++i) out.push_back(list[i]);
+    for (int i = 0; i < list.Count(); ++i)
+        out.push_back(list[i]);
     return out;
 }
 }  // namespace
 
-TEST(TStringList, SetTextCutsAtEveryKindOfLineBreak) {
-    struct Case { const char* text; std::vector<UnicodeString> lines; };
-    for (const Case& c : {Case{"", {}}, Case{"a", {"a"}}, Case{"a\r\n", {"a"}}, Case{"a\r\nb", {"a", "b"}},
-                          Case{"a\rb\nc", {"a", "b", "c"}}, Case{"a\n\rb", {"a", "", "b"}},
-                          Case{"\r\n", {""}}, Case{"\r\n\r\n", {"", ""}}, Case{"a\r\r\n", {"a", ""}},
-                          Case{"a\n\n", {"a", ""}}, Case{"\n", {""}}}) {
+TEST(TStringList, SetTextCutsAtEveryKindOfLineBreak)
+{
+    struct Case {
+        const char* text;
+        std::vector<UnicodeString> lines;
+    };
+    for (const Case& c :
+         {Case{"", {}}, Case{"a", {"a"}}, Case{"a\r\n", {"a"}}, Case{"a\r\nb", {"a", "b"}},
+          Case{"a\rb\nc", {"a", "b", "c"}}, Case{"a\n\rb", {"a", "", "b"}}, Case{"\r\n", {""}},
+          Case{"\r\n\r\n", {"", ""}}, Case{"a\r\r\n", {"a", ""}}, Case{"a\n\n", {"a", ""}}, Case{"\n", {""}}}) {
         TStringList list;
         list.Add("old");
         list.SetText(c.text);
@@ -24,7 +31,8 @@ TEST(TStringList, SetTextCutsAtEveryKindOfLineBreak) {
     }
 }
 
-TEST(TStringList, TextEndsEveryLineWithCrLf) {
+TEST(TStringList, TextEndsEveryLineWithCrLf)
+{
     TStringList list;
     EXPECT_EQ(list.Text(), UnicodeString());
     list.Add("a");
@@ -35,7 +43,8 @@ TEST(TStringList, TextEndsEveryLineWithCrLf) {
     EXPECT_EQ(list.Count(), 3);
 }
 
-TEST(TStringList, EditsKeepObjectsWithTheirItems) {
+TEST(TStringList, EditsKeepObjectsWithTheirItems)
+{
     TStringList list;
     int one = 1, two = 2;
     EXPECT_EQ(list.AddObject("a", &one), 0);
@@ -50,7 +59,8 @@ TEST(TStringList, EditsKeepObjectsWithTheirItems) {
     EXPECT_EQ(list.Objects(1), nullptr);
 }
 
-TEST(TStringList, IndexOfIgnoresCaseUnlessAsked) {
+TEST(TStringList, IndexOfIgnoresCaseUnlessAsked)
+{
     TStringList list;
     list.Add("Ёлка");
     list.Add("ёлка");
@@ -60,7 +70,8 @@ TEST(TStringList, IndexOfIgnoresCaseUnlessAsked) {
     EXPECT_EQ(list.IndexOf("ЁЛКА"), -1);
 }
 
-TEST(TStringList, IndexOutsideTheListRaisesRangeError) {
+TEST(TStringList, IndexOutsideTheListRaisesRangeError)
+{
     TStringList list;
     list.Add("a");
     EXPECT_THROW(list.Get(1), ERangeError);

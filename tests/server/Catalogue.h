@@ -20,34 +20,34 @@
 //                 "Record not found"
 // Text replies are "text/plain; charset=UTF-8"; a body that is not valid multipart gets 400.
 
-#include "tests/server/HttpsServer.h"
-
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "tests/server/HttpsServer.h"
+
 namespace tarvello::testserver {
 
 struct Account {
-  std::string email;
-  std::string password;
-  bool blocked = false;
+    std::string email;
+    std::string password;
+    bool blocked = false;
 };
 
 struct StoredFile {
-  std::string fileName;
-  std::string bytes;
+    std::string fileName;
+    std::string bytes;
 };
 
 struct Record {
-  int id = 0;         // 0: the catalogue gives the next free id
-  std::string owner;  // e-mail of the account the record belongs to
-  // UTF-8 values by form field: the 17 descriptive fields (title ... imdb, creation_year) and the
-  // measurements of add.php (width, height, size, frames, fps, duration, md5, video_sar, ...).
-  std::map<std::string, std::string> fields;
-  // Files by part name: rgb, table (the JPEG that get_image.php returns), hash, screenshot0 ... screenshot9.
-  std::map<std::string, StoredFile> files;
+    int id = 0;         // 0: the catalogue gives the next free id
+    std::string owner;  // e-mail of the account the record belongs to
+    // UTF-8 values by form field: the 17 descriptive fields (title ... imdb, creation_year) and the
+    // measurements of add.php (width, height, size, frames, fps, duration, md5, video_sar, ...).
+    std::map<std::string, std::string> fields;
+    // Files by part name: rgb, table (the JPEG that get_image.php returns), hash, screenshot0 ... screenshot9.
+    std::map<std::string, StoredFile> files;
 };
 
 // The 17 descriptive fields in the order of view.php's lines 2 to 18.
@@ -58,32 +58,32 @@ extern const std::vector<std::string> kDescriptiveFields;
 std::string RecordLine(const Record& record);
 
 class Catalogue {
- public:
-  void addAccount(Account account);
-  int addRecord(Record record);
-  std::optional<Record> record(int id) const;
-  std::vector<Record> records() const;
+public:
+    void addAccount(Account account);
+    int addRecord(Record record);
+    std::optional<Record> record(int id) const;
+    std::vector<Record> records() const;
 
-  // Answers one request to a script; an unknown script gives 404.
-  HttpReply handle(const HttpRequest& request);
+    // Answers one request to a script; an unknown script gives 404.
+    HttpReply handle(const HttpRequest& request);
 
- private:
-  using Fields = std::map<std::string, std::string>;
-  std::optional<std::string> refusal(const Fields& fields) const;  // the account's refusal, if any
-  HttpReply list(const Fields& fields) const;
-  HttpReply remove(const Fields& fields);
-  HttpReply add(const Fields& fields, const std::map<std::string, StoredFile>& files);
-  HttpReply check(const Fields& fields) const;
-  HttpReply find(const Fields& fields) const;
-  HttpReply view(const Fields& fields) const;
-  HttpReply image(const Fields& fields) const;
-  HttpReply update(const Fields& fields);
-  const Record* recordNamed(const Fields& fields) const;  // the record of the part "id", if there is one
-  std::optional<int> duplicateOf(const std::string& size, const std::string& md5) const;
+private:
+    using Fields = std::map<std::string, std::string>;
+    std::optional<std::string> refusal(const Fields& fields) const;  // the account's refusal, if any
+    HttpReply list(const Fields& fields) const;
+    HttpReply remove(const Fields& fields);
+    HttpReply add(const Fields& fields, const std::map<std::string, StoredFile>& files);
+    HttpReply check(const Fields& fields) const;
+    HttpReply find(const Fields& fields) const;
+    HttpReply view(const Fields& fields) const;
+    HttpReply image(const Fields& fields) const;
+    HttpReply update(const Fields& fields);
+    const Record* recordNamed(const Fields& fields) const;  // the record of the part "id", if there is one
+    std::optional<int> duplicateOf(const std::string& size, const std::string& md5) const;
 
-  std::map<std::string, Account> accounts_;
-  std::map<int, Record> records_;
-  int nextId_ = 1;
+    std::map<std::string, Account> accounts_;
+    std::map<int, Record> records_;
+    int nextId_ = 1;
 };
 
 }  // namespace tarvello::testserver

@@ -14,10 +14,6 @@
 // Content-Type with or without charset, Set-Cookie, Location, a delay, any bytes, a body trickled piece by
 // piece, or no answer at all — until unscript(name). Paths outside "/desk/v3/" get 404.
 
-#include "tests/server/Catalogue.h"
-#include "tests/server/HttpsServer.h"
-#include "tests/server/TestCertificates.h"
-
 #include <map>
 #include <memory>
 #include <mutex>
@@ -25,41 +21,45 @@
 #include <string>
 #include <vector>
 
+#include "tests/server/Catalogue.h"
+#include "tests/server/HttpsServer.h"
+#include "tests/server/TestCertificates.h"
+
 namespace tarvello::testserver {
 
 class CatalogueServer {
- public:
-  // The server certificate names 127.0.0.1 and localhost unless other names are given.
-  explicit CatalogueServer(const std::string& certificateNames = kLoopbackNames);
-  ~CatalogueServer();  // stops the server and removes its certificate folder (at exit for a server never destroyed)
+public:
+    // The server certificate names 127.0.0.1 and localhost unless other names are given.
+    explicit CatalogueServer(const std::string& certificateNames = kLoopbackNames);
+    ~CatalogueServer();  // stops the server and removes its certificate folder (at exit for a server never destroyed)
 
-  void start();
-  void stop();
-  int port() const;
-  std::string baseUrl() const;  // "https://127.0.0.1:<port>/desk/v3/"
-  std::string caFile() const;   // PEM file of the authority that signed the server's certificate
+    void start();
+    void stop();
+    int port() const;
+    std::string baseUrl() const;  // "https://127.0.0.1:<port>/desk/v3/"
+    std::string caFile() const;   // PEM file of the authority that signed the server's certificate
 
-  void addAccount(const std::string& email, const std::string& password, bool blocked = false);
-  int addRecord(Record record);  // returns the record's id
-  std::optional<Record> record(int id) const;
-  std::vector<Record> records() const;
+    void addAccount(const std::string& email, const std::string& password, bool blocked = false);
+    int addRecord(Record record);  // returns the record's id
+    std::optional<Record> record(int id) const;
+    std::vector<Record> records() const;
 
-  void script(const std::string& script, HttpReply reply);  // e.g. script("list.php", HttpReply::Text("OK\n"))
-  void unscript(const std::string& script);
+    void script(const std::string& script, HttpReply reply);  // e.g. script("list.php", HttpReply::Text("OK\n"))
+    void unscript(const std::string& script);
 
-  std::vector<HttpRequest> requests() const;  // every request so far, in arrival order
-  void clearRequests();
+    std::vector<HttpRequest> requests() const;  // every request so far, in arrival order
+    void clearRequests();
 
- private:
-  HttpReply answer(const HttpRequest& request);
+private:
+    HttpReply answer(const HttpRequest& request);
 
-  std::string folder_;
-  CertificateFiles certificates_;
-  mutable std::mutex mutex_;
-  Catalogue catalogue_;
-  std::map<std::string, HttpReply> scripted_;
-  std::vector<HttpRequest> requests_;
-  std::unique_ptr<HttpsServer> server_;
+    std::string folder_;
+    CertificateFiles certificates_;
+    mutable std::mutex mutex_;
+    Catalogue catalogue_;
+    std::map<std::string, HttpReply> scripted_;
+    std::vector<HttpRequest> requests_;
+    std::unique_ptr<HttpsServer> server_;
 };
 
 }  // namespace tarvello::testserver

@@ -9,17 +9,17 @@
 namespace tarvello::testserver {
 
 struct FormPart {
-  std::string name;
-  bool hasFileName = false;
-  std::string fileName;
-  std::string contentType;        // "" when the part had no Content-Type line
-  std::string charset;            // "" when none was given
-  std::string transferEncoding;   // "" when the part had no Content-Transfer-Encoding line
-  std::string rawData;            // the bytes between the part's empty line and its closing CR LF
-  std::string data;               // rawData with quoted-printable or base64 undone
+    std::string name;
+    bool hasFileName = false;
+    std::string fileName;
+    std::string contentType;       // "" when the part had no Content-Type line
+    std::string charset;           // "" when none was given
+    std::string transferEncoding;  // "" when the part had no Content-Transfer-Encoding line
+    std::string rawData;           // the bytes between the part's empty line and its closing CR LF
+    std::string data;              // rawData with quoted-printable or base64 undone
 
-  // The value as UTF-8: data itself for charset UTF-8, else data read one byte to one character.
-  std::string text() const;
+    // The value as UTF-8: data itself for charset UTF-8, else data read one byte to one character.
+    std::string text() const;
 };
 
 // Throws std::runtime_error when the body does not follow the layout for `boundary`.

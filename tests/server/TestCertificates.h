@@ -7,9 +7,9 @@
 namespace tarvello::testserver {
 
 struct CertificateFiles {
-  std::string caFile;          // the authority's certificate: what a client trusts
-  std::string certificateFile; // the server's certificate, signed by the authority
-  std::string keyFile;         // the server's private key
+    std::string caFile;           // the authority's certificate: what a client trusts
+    std::string certificateFile;  // the server's certificate, signed by the authority
+    std::string keyFile;          // the server's private key
 };
 
 inline constexpr const char* kLoopbackNames = "IP:127.0.0.1,DNS:localhost";

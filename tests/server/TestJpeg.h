@@ -10,11 +10,11 @@ namespace tarvello::testserver {
 enum class JpegColours { Grey, YCbCr, Cmyk };
 
 struct JpegSpec {
-  int width = 64;
-  int height = 48;
-  JpegColours colours = JpegColours::YCbCr;
-  bool subsampled = false;  // colour at half resolution both ways (4:2:0); else every component whole
-  int scans = 1;            // 1: one sequential scan; 0: the library's own progression; 64 to 127: grey, progressive
+    int width = 64;
+    int height = 48;
+    JpegColours colours = JpegColours::YCbCr;
+    bool subsampled = false;  // colour at half resolution both ways (4:2:0); else every component whole
+    int scans = 1;            // 1: one sequential scan; 0: the library's own progression; 64 to 127: grey, progressive
 };
 
 // `fillRow(y, samples)` gives row y: width samples of 1 (grey), 3 (RGB) or 4 (CMYK) bytes each.

@@ -1,27 +1,31 @@
-#include <fcntl.h>
-#include <linux/capability.h>
-#include <sys/syscall.h>
-#include <unistd.h>
+#include "utils/FileOperations.h"
 
 #include <functional>
 #include <optional>
 
+#include <fcntl.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <linux/capability.h>
+
 #include "tests/platform/OwnHome.h"
 #include "tests/utils/TestSupport.h"
-#include "utils/FileOperations.h"
 
 namespace {
 
 class FileOperationsTest : public TempFolderTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         TempFolderTest::SetUp();
         // Deletions go to a trash of the test's own, in a home of its own.
         mkdir("home");
         mkdir("data");
         home_.emplace(root / "home", root / "data");
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         home_.reset();
         TempFolderTest::TearDown();
     }
@@ -33,7 +37,8 @@ private:
 // For its scope, the calling thread honours permission bits even when it runs as root, as any other user's does.
 class PermissionsHonoured {
 public:
-    PermissionsHonoured() {
+    PermissionsHonoured()
+    {
         syscall(SYS_capget, &header_, saved_);
         __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
         for (const int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER})
@@ -49,7 +54,8 @@ private:
 
 }  // namespace
 
-TEST_F(FileOperationsTest, DeleteFilesEmptiesTheTreeButKeepsFoldersAndHiddenFiles) {
+TEST_F(FileOperationsTest, DeleteFilesEmptiesTheTreeButKeepsFoldersAndHiddenFiles)
+{
     touch("work/a.jpg");
     touch("work/b.dat");
     touch("work/.keep");
@@ -66,7 +72,8 @@ TEST_F(FileOperationsTest, DeleteFilesEmptiesTheTreeButKeepsFoldersAndHiddenFile
     EXPECT_TRUE(exists("work/.hidden/e.txt"));
 }
 
-TEST_F(FileOperationsTest, DeleteFilesOfAFlatFolderSucceeds) {
+TEST_F(FileOperationsTest, DeleteFilesOfAFlatFolderSucceeds)
+{
     touch("flat/a");
     touch("flat/b");
     touch("flat/.hidden");
@@ -79,19 +86,21 @@ TEST_F(FileOperationsTest, DeleteFilesOfAFlatFolderSucceeds) {
     EXPECT_TRUE(DeleteFilesFromDirectory(at("missing")));
 }
 
-TEST_F(FileOperationsTest, DeleteFilesRemovesNamesThatAreNotUtf8) {
+TEST_F(FileOperationsTest, DeleteFilesRemovesNamesThatAreNotUtf8)
+{
     touch("work/caf\xE9.jpg");
     touch("work/\xFF");
     touch("work/ok.jpg");
     EXPECT_TRUE(DeleteFilesFromDirectory(at("work")));
     EXPECT_TRUE(std::filesystem::is_empty(root / "work"));
 
-    touch("tree/d\xE9j\xE0/\xC3.txt");  // a name cut short, in a folder with a Latin-1 name
+    touch("tree/d\xE9j\xE0/\xC3.txt");                   // a name cut short, in a folder with a Latin-1 name
     EXPECT_FALSE(DeleteFilesFromDirectory(at("tree")));  // the subfolder is listed and stays
     EXPECT_TRUE(std::filesystem::is_empty(root / "tree/d\xE9j\xE0"));
 }
 
-TEST_F(FileOperationsTest, DeleteFilesKeepsAReadOnlyFileAndReportsIt) {
+TEST_F(FileOperationsTest, DeleteFilesKeepsAReadOnlyFileAndReportsIt)
+{
     touch("locked/ro");
     touch("locked/rw");
     std::filesystem::permissions(root / "locked/ro", std::filesystem::perms::owner_read);
@@ -100,7 +109,8 @@ TEST_F(FileOperationsTest, DeleteFilesKeepsAReadOnlyFileAndReportsIt) {
     EXPECT_FALSE(exists("locked/rw"));
 }
 
-TEST_F(FileOperationsTest, DeleteFilesRemovesALinkNotWhatItPointsTo) {
+TEST_F(FileOperationsTest, DeleteFilesRemovesALinkNotWhatItPointsTo)
+{
     touch("outside/precious.txt");
     mkdir("work");
     std::filesystem::create_directory_symlink(root / "outside", root / "work/link");
@@ -109,7 +119,8 @@ TEST_F(FileOperationsTest, DeleteFilesRemovesALinkNotWhatItPointsTo) {
     EXPECT_TRUE(exists("outside/precious.txt"));
 }
 
-TEST_F(FileOperationsTest, DeleteFilesLeavesWhatTheCallerKeeps) {
+TEST_F(FileOperationsTest, DeleteFilesLeavesWhatTheCallerKeeps)
+{
     touch("work/a.txt");
     touch("work/keep.mp4", "video");
     touch("work/sub/b.txt");
@@ -129,7 +140,8 @@ TEST_F(FileOperationsTest, DeleteFilesLeavesWhatTheCallerKeeps) {
     EXPECT_TRUE(exists("flat/keep.mp4"));
 }
 
-TEST_F(FileOperationsTest, GetFileSizeOfMissingEmptyAndHugeSparseFiles) {
+TEST_F(FileOperationsTest, GetFileSizeOfMissingEmptyAndHugeSparseFiles)
+{
     touch("empty", "");
     touch("five", "12345");
     EXPECT_EQ(getFileSize(at("missing")), 0);
@@ -143,7 +155,8 @@ TEST_F(FileOperationsTest, GetFileSizeOfMissingEmptyAndHugeSparseFiles) {
     EXPECT_EQ(getFileSize(at("huge")), huge);
 }
 
-TEST_F(FileOperationsTest, DeleteDirectoryFullMovesTheFolderToTheTrash) {
+TEST_F(FileOperationsTest, DeleteDirectoryFullMovesTheFolderToTheTrash)
+{
     touch("gone/f.txt");
     EXPECT_TRUE(DeleteDirectoryFull(at("gone")));
     EXPECT_FALSE(exists("gone"));
@@ -152,7 +165,8 @@ TEST_F(FileOperationsTest, DeleteDirectoryFullMovesTheFolderToTheTrash) {
     EXPECT_TRUE(DeleteDirectoryFull(at("never-was")));
 }
 
-TEST_F(FileOperationsTest, DeleteDirectoryFullKeepsTheFolderWhenTheTrashCannotTakeIt) {
+TEST_F(FileOperationsTest, DeleteDirectoryFullKeepsTheFolderWhenTheTrashCannotTakeIt)
+{
     namespace fs = std::filesystem;
     const fs::perms readOnly = fs::perms::owner_read | fs::perms::owner_exec;
     const struct {
@@ -162,7 +176,11 @@ TEST_F(FileOperationsTest, DeleteDirectoryFullKeepsTheFolderWhenTheTrashCannotTa
     } cases[] = {
         {"read-only info", "work", [&](const fs::path& t) { fs::permissions(t / "info", readOnly); }},
         {"read-only files", "work", [&](const fs::path& t) { fs::permissions(t / "files", readOnly); }},
-        {"info is a file", "work", [](const fs::path& t) { fs::remove(t / "info"); std::ofstream(t / "info"); }},
+        {"info is a file", "work",
+         [](const fs::path& t) {
+             fs::remove(t / "info");
+             std::ofstream(t / "info");
+         }},
         {"a name too long for its record", std::string(250, 'n'), [](const fs::path&) {}},
     };
     for (const auto& c : cases) {
@@ -190,7 +208,8 @@ TEST_F(FileOperationsTest, DeleteDirectoryFullKeepsTheFolderWhenTheTrashCannotTa
     }
 }
 
-TEST_F(FileOperationsTest, MoveAndCopyReportTheDestinationFolder) {
+TEST_F(FileOperationsTest, MoveAndCopyReportTheDestinationFolder)
+{
     touch("src/f.txt", "abc");
     EXPECT_TRUE(CopyDirectoryFull(at("src"), at("copy")));
     EXPECT_EQ(getFileSize(at("copy/f.txt")), 3);

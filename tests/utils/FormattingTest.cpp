@@ -1,22 +1,39 @@
+#include "utils/Formatting.h"
+
 #include <cstdint>
 #include <limits>
 
 #include "tests/utils/TestSupport.h"
-#include "utils/Formatting.h"
 
-TEST(NiceNumberView, GroupsDigitsInThrees) {
-    struct Case { std::int64_t value; const char* expected; };
+TEST(NiceNumberView, GroupsDigitsInThrees)
+{
+    struct Case {
+        std::int64_t value;
+        const char* expected;
+    };
     const Case cases[] = {
-        {0, "0"}, {999, "999"}, {1000, "1 000"}, {1234567, "1 234 567"}, {123456, "123 456"},
-        {-12, "-12"}, {-123, "-123"}, {-1234, "-1 234"}, {-123456, "-123 456"},
+        {0, "0"},
+        {999, "999"},
+        {1000, "1 000"},
+        {1234567, "1 234 567"},
+        {123456, "123 456"},
+        {-12, "-12"},
+        {-123, "-123"},
+        {-1234, "-1 234"},
+        {-123456, "-123 456"},
         {std::numeric_limits<std::int64_t>::max(), "9 223 372 036 854 775 807"},
         {std::numeric_limits<std::int64_t>::min(), "-9 223 372 036 854 775 808"},
     };
-    for (const Case& c : cases) EXPECT_EQ(NiceNumberView(c.value), UnicodeString(c.expected)) << c.expected;
+    for (const Case& c : cases)
+        EXPECT_EQ(NiceNumberView(c.value), UnicodeString(c.expected)) << c.expected;
 }
 
-TEST(GetTimeForMovie, DurationsInBothLanguages) {
-    struct Case { int seconds; const char* expected; };
+TEST(GetTimeForMovie, DurationsInBothLanguages)
+{
+    struct Case {
+        int seconds;
+        const char* expected;
+    };
     const Case cases[] = {
         {0, "0:00:00 (0 сек)"},
         {9, "0:00:09 (9 сек)"},

@@ -1,15 +1,20 @@
+#include "utils/Listing.h"
+
 #include <algorithm>
 #include <set>
 
 #include "tests/utils/TestSupport.h"
-#include "utils/Listing.h"
 
 namespace {
 
-std::set<UnicodeString> asSet(const Lines& lines) { return {lines.begin(), lines.end()}; }
+std::set<UnicodeString> asSet(const Lines& lines)
+{
+    return {lines.begin(), lines.end()};
+}
 
 // The lines of a text form's result, checking that every line ends in CR LF.
-Lines textLines(const UnicodeString& text) {
+Lines textLines(const UnicodeString& text)
+{
     if (!text.IsEmpty()) {
         EXPECT_EQ(text.SubString(text.Length() - 1, 2), UnicodeString("\r\n"));
     }
@@ -22,7 +27,8 @@ class ListingTest : public TempFolderTest {};
 
 }  // namespace
 
-TEST_F(ListingTest, FilesOfATreeComeInPreOrder) {
+TEST_F(ListingTest, FilesOfATreeComeInPreOrder)
+{
     // One entry of each kind per folder, so the order does not depend on the file system.
     touch("A/a1");
     touch("A/S/s1");
@@ -38,7 +44,8 @@ TEST_F(ListingTest, FilesOfATreeComeInPreOrder) {
     }
 }
 
-TEST_F(ListingTest, FilesOfAFolderPrecedeItsSubfolders) {
+TEST_F(ListingTest, FilesOfAFolderPrecedeItsSubfolders)
+{
     touch("A/a1");
     touch("A/a2");
     touch("A/S/s1");
@@ -50,7 +57,8 @@ TEST_F(ListingTest, FilesOfAFolderPrecedeItsSubfolders) {
     EXPECT_EQ(lines[3], A + "/S/s1");
 }
 
-TEST_F(ListingTest, MaskHiddenEntriesAndDotsFilterTheListing) {
+TEST_F(ListingTest, MaskHiddenEntriesAndDotsFilterTheListing)
+{
     touch("F/a.txt");
     touch("F/b.jpg");
     touch("F/.hidden.txt");
@@ -63,7 +71,8 @@ TEST_F(ListingTest, MaskHiddenEntriesAndDotsFilterTheListing) {
     EXPECT_EQ(asSet(textLines(GetDirsFromDirectory(F, true))), std::set<UnicodeString>{F + "/sub"});
 }
 
-TEST_F(ListingTest, DirsAreListedInPreOrderAndTheListFormDropsOneTrailingSeparator) {
+TEST_F(ListingTest, DirsAreListedInPreOrderAndTheListFormDropsOneTrailingSeparator)
+{
     touch("D/x/y/f");
     touch("D/file");
     const UnicodeString D = at("D");
@@ -78,15 +87,16 @@ TEST_F(ListingTest, DirsAreListedInPreOrderAndTheListFormDropsOneTrailingSeparat
     EXPECT_EQ(list.Count(), 0);
 }
 
-TEST_F(ListingTest, PicturesAreFoundByExtensionInAnyCase) {
+TEST_F(ListingTest, PicturesAreFoundByExtensionInAnyCase)
+{
     touch("P/Photo.JpEg");
     touch("P/a.PNG");
     touch("P/b.gif");
     touch("P/c.jpg");
     touch("P/picture.bmp");
     touch("P/png");
-    touch("P/.png");        // hidden here: a name that begins with "."
-    touch("P/.shot.jpg");   // hidden too
+    touch("P/.png");       // hidden here: a name that begins with "."
+    touch("P/.shot.jpg");  // hidden too
     touch("P/notes.jpg.txt");
     mkdir("P/x.jpg");
     const UnicodeString P = at("P");
@@ -101,18 +111,21 @@ TEST_F(ListingTest, PicturesAreFoundByExtensionInAnyCase) {
     EXPECT_EQ(asSet(items(list)), withBmp);
 }
 
-TEST_F(ListingTest, NamesThatAreNotUtf8AreListedByTheirBytes) {
+TEST_F(ListingTest, NamesThatAreNotUtf8AreListedByTheirBytes)
+{
     touch("P/caf\xE9.JPG");
     touch("P/\xFF\xFE.png");
     touch("P/notes\xE9.txt");
     TStringList list;
     EXPECT_EQ(GetPicturesFromDirectory(at("P"), &list), 2);
     std::set<std::string> paths;
-    for (const UnicodeString& path : items(list)) paths.insert(path.ToPathBytes());
+    for (const UnicodeString& path : items(list))
+        paths.insert(path.ToPathBytes());
     EXPECT_EQ(paths, (std::set<std::string>{(root / "P/caf\xE9.JPG").string(), (root / "P/\xFF\xFE.png").string()}));
 }
 
-TEST_F(ListingTest, SoundsAreFoundByExtension) {
+TEST_F(ListingTest, SoundsAreFoundByExtension)
+{
     touch("S/a.ogg");
     touch("S/b.MP3");
     touch("S/c.Wav");
@@ -122,7 +135,8 @@ TEST_F(ListingTest, SoundsAreFoundByExtension) {
               (std::set<UnicodeString>{S + "/a.ogg", S + "/b.MP3", S + "/c.Wav"}));
 }
 
-TEST_F(ListingTest, ATrailingSeparatorDoublesTheSeparatorInEntries) {
+TEST_F(ListingTest, ATrailingSeparatorDoublesTheSeparatorInEntries)
+{
     touch("T/a.jpg");
     const UnicodeString T = at("T") + "/";
     EXPECT_EQ(GetPicturesFromDirectory(T), T + "/a.jpg\r\n");
@@ -132,7 +146,8 @@ TEST_F(ListingTest, ATrailingSeparatorDoublesTheSeparatorInEntries) {
     EXPECT_EQ(items(list), Lines{T + "/a.jpg"});
 }
 
-TEST_F(ListingTest, MissingAndEmptyFolders) {
+TEST_F(ListingTest, MissingAndEmptyFolders)
+{
     mkdir("E");
     for (const UnicodeString& folder : {at("E"), at("missing")}) {
         EXPECT_EQ(GetFilesFromDirectory(folder, "*", true, true), UnicodeString());

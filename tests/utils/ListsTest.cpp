@@ -1,11 +1,15 @@
+#include "utils/Lists.h"
+
 #include <algorithm>
 #include <random>
 
 #include "tests/utils/TestSupport.h"
-#include "utils/Lists.h"
 
-TEST(QSortI, OrdersByCodeUnit) {
-    struct Case { Lines input, expected; };
+TEST(QSortI, OrdersByCodeUnit)
+{
+    struct Case {
+        Lines input, expected;
+    };
     const Case cases[] = {
         {{"b", "B", "a", "ä", "A", ""}, {"", "A", "B", "a", "b", "ä"}},
         {{"я", "ё", "а", "Ё"}, {"Ё", "а", "я", "ё"}},
@@ -24,11 +28,13 @@ TEST(QSortI, OrdersByCodeUnit) {
     }
 }
 
-TEST(QSortI, SortsLargeAndAdversarialInputsLikeTheStandardSort) {
+TEST(QSortI, SortsLargeAndAdversarialInputsLikeTheStandardSort)
+{
     std::mt19937 random(7);
     for (int n : {2, 3, 17, 1000, 5000}) {
         Lines shuffled, sorted, equal(static_cast<std::size_t>(n), "same");
-        for (int i = 0; i < n; ++i) shuffled.push_back(IntToStr(static_cast<long long>(random() % 100)));
+        for (int i = 0; i < n; ++i)
+            shuffled.push_back(IntToStr(static_cast<long long>(random() % 100)));
         Lines expected = shuffled;
         std::sort(expected.begin(), expected.end());
         sorted = expected;
@@ -42,7 +48,8 @@ TEST(QSortI, SortsLargeAndAdversarialInputsLikeTheStandardSort) {
     }
 }
 
-TEST(QSortI, ListFormLeavesObjectsAtTheirIndexes) {
+TEST(QSortI, ListFormLeavesObjectsAtTheirIndexes)
+{
     TStringList list;
     int a = 0, b = 0;
     list.AddObject("z", &a);
@@ -53,8 +60,11 @@ TEST(QSortI, ListFormLeavesObjectsAtTheirIndexes) {
     EXPECT_EQ(list.Objects(1), &b);
 }
 
-TEST(Uniq, DropsConsecutiveDuplicates) {
-    struct Case { Lines input, expected; };
+TEST(Uniq, DropsConsecutiveDuplicates)
+{
+    struct Case {
+        Lines input, expected;
+    };
     const Case cases[] = {
         {{"a", "a", "b", "a", "a"}, {"a", "b", "a"}},
         {{"", "", "x"}, {"", "x"}},
@@ -69,7 +79,8 @@ TEST(Uniq, DropsConsecutiveDuplicates) {
     }
 }
 
-TEST(Stat, CountsRunsOfEqualItems) {
+TEST(Stat, CountsRunsOfEqualItems)
+{
     TStringList list;
     EXPECT_FALSE(Stat(&list));
     fill(list, {"a", "a", "b", "a"});
@@ -80,7 +91,8 @@ TEST(Stat, CountsRunsOfEqualItems) {
     EXPECT_EQ(items(list), (Lines{"1\tx", "2\t"}));
 }
 
-TEST(StatByNum, OrdersRunsByCountThenItem) {
+TEST(StatByNum, OrdersRunsByCountThenItem)
+{
     TStringList list;
     EXPECT_FALSE(StatByNum(&list));
     fill(list, {"b", "a", "a", "c", "c", "c", "b"});
@@ -91,26 +103,37 @@ TEST(StatByNum, OrdersRunsByCountThenItem) {
     EXPECT_EQ(items(list), Lines{"1\tone"});
 
     Lines runs(10, "ten");
-    for (int i = 0; i < 9; ++i) runs.push_back("nine");
+    for (int i = 0; i < 9; ++i)
+        runs.push_back("nine");
     fill(list, runs);
     StatByNum(&list);
     EXPECT_EQ(items(list), (Lines{"9\tnine", "10\tten"}));
 }
 
-TEST(StatByNum, ACountWiderThanSevenDigitsStillOrdersByCount) {
+TEST(StatByNum, ACountWiderThanSevenDigitsStillOrdersByCount)
+{
     TStringList list;
-    for (int i = 0; i < 10'000'000; ++i) list.Add("many");
-    for (int i = 0; i < 9; ++i) list.Add("few");
+    for (int i = 0; i < 10'000'000; ++i)
+        list.Add("many");
+    for (int i = 0; i < 9; ++i)
+        list.Add("few");
     list.Add("once");
     StatByNum(&list);
     EXPECT_EQ(items(list), (Lines{"1\tonce", "9\tfew", "10000000\tmany"}));
 }
 
-TEST(LPad, FillsOnTheLeft) {
-    struct Case { const char* text; const char* fill; int width; const char* expected; };
-    const Case cases[] = {
-        {"7", "0", 3, "007"}, {"12345", "0", 3, "12345"}, {"7", "ab", 3, "abab7"}, {"", "-", 2, "--"},
-        {"abc", "0", 3, "abc"}, {"x", "", 5, "x"}, {"x", "0", -1, "x"},
+TEST(LPad, FillsOnTheLeft)
+{
+    struct Case {
+        const char* text;
+        const char* fill;
+        int width;
+        const char* expected;
     };
-    for (const Case& c : cases) EXPECT_EQ(lPad(c.text, c.fill, c.width), UnicodeString(c.expected)) << c.text;
+    const Case cases[] = {
+        {"7", "0", 3, "007"},   {"12345", "0", 3, "12345"}, {"7", "ab", 3, "abab7"}, {"", "-", 2, "--"},
+        {"abc", "0", 3, "abc"}, {"x", "", 5, "x"},          {"x", "0", -1, "x"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(lPad(c.text, c.fill, c.width), UnicodeString(c.expected)) << c.text;
 }

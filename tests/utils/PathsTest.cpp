@@ -1,6 +1,7 @@
 // Path texts use PathDelim ("/") as their separator.
-#include "tests/utils/TestSupport.h"
 #include "utils/Paths.h"
+
+#include "tests/utils/TestSupport.h"
 
 namespace {
 struct OneArg {
@@ -18,7 +19,8 @@ struct TwoArgs {
 };
 }  // namespace
 
-TEST(Paths, OneArgumentFunctionsAtTheirEdges) {
+TEST(Paths, OneArgumentFunctionsAtTheirEdges)
+{
     const OneArg cases[] = {
         {get_file_name, "get_file_name", "C:/a/b.txt", "b.txt"},
         {get_file_name, "get_file_name", "C:/a\\b.txt", "b.txt"},
@@ -59,7 +61,8 @@ TEST(Paths, OneArgumentFunctionsAtTheirEdges) {
     }
 }
 
-TEST(Paths, TwoArgumentFunctionsAtTheirEdges) {
+TEST(Paths, TwoArgumentFunctionsAtTheirEdges)
+{
     const TwoArgs cases[] = {
         {check_extension, "check_extension", "photo.JPG", ".jpg", "photo.JPG"},
         {check_extension, "check_extension", "photo", ".jpg", "photo.jpg"},
@@ -76,7 +79,7 @@ TEST(Paths, TwoArgumentFunctionsAtTheirEdges) {
         {getRelativePath, "getRelativePath", "", "C:/a", ""},
         {getFullPath, "getFullPath", "x.txt", "/base", "/base/x.txt"},
         {getFullPath, "getFullPath", "x.txt", "/base/", "/base/x.txt"},
-        {getFullPath, "getFullPath", "/x.txt", "/base", "/x.txt"},    // absolute here
+        {getFullPath, "getFullPath", "/x.txt", "/base", "/x.txt"},          // absolute here
         {getFullPath, "getFullPath", "C:x.txt", "/base", "/base/C:x.txt"},  // no drives here
         {getFullPath, "getFullPath", "", "/base", "/base/"},
     };
@@ -86,7 +89,8 @@ TEST(Paths, TwoArgumentFunctionsAtTheirEdges) {
     }
 }
 
-TEST(Paths, CountSlashesCountsEverySeparator) {
+TEST(Paths, CountSlashesCountsEverySeparator)
+{
     EXPECT_EQ(count_slashes("/a/b/"), 3);
     EXPECT_EQ(count_slashes("a/b"), 1);
     EXPECT_EQ(count_slashes("a\\b"), 0);

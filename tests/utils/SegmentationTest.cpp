@@ -1,10 +1,12 @@
-#include "tests/utils/TestSupport.h"
 #include "utils/Segmentation.h"
+
+#include "tests/utils/TestSupport.h"
 
 namespace {
 // Runs split, checking that its result is the list's count.
 template <class Split>
-Lines pieces(Split split) {
+Lines pieces(Split split)
+{
     TStringList list;
     list.Add("old");
     const int result = split(&list);
@@ -13,8 +15,12 @@ Lines pieces(Split split) {
 }
 }  // namespace
 
-TEST(SplitToSlogs, CutsRussianWordsIntoSyllables) {
-    struct Case { const char* text; Lines syllables; };
+TEST(SplitToSlogs, CutsRussianWordsIntoSyllables)
+{
+    struct Case {
+        const char* text;
+        Lines syllables;
+    };
     const Case cases[] = {
         {"контрольный", {"конт", "роль", "ный"}},
         {"подъезд", {"подъ", "езд"}},
@@ -36,34 +42,42 @@ TEST(SplitToSlogs, CutsRussianWordsIntoSyllables) {
     }
 }
 
-TEST(SplitToSlogs, LongClustersFollowTheTable) {
+TEST(SplitToSlogs, LongClustersFollowTheTable)
+{
     // Three consonants: a sign at C3 holds them; four: at C4 or C3; five: at C5 or C4; six and more: after C3.
-    struct Case { const char* text; Lines syllables; };
+    struct Case {
+        const char* text;
+        Lines syllables;
+    };
     const Case cases[] = {
-        {"астьа", {"асть", "а"}}, {"астра", {"аст", "ра"}},
-        {"астрьа", {"астрь", "а"}}, {"астьра", {"асть", "ра"}}, {"астрта", {"аст", "рта"}},
-        {"абвгда", {"абв", "гда"}}, {"абвгдьа", {"абвгдь", "а"}}, {"абвгьда", {"абвгь", "да"}},
-        {"абвгдеа", {"абв", "где", "а"}}, {"абвгджа", {"абвг", "джа"}}, {"абвгджьа", {"абвг", "джьа"}},
-        {"асьта", {"ась", "та"}}, {"асьтра", {"ась", "тра"}}, {"аса", {"а", "са"}}, {"аа", {"а", "а"}},
+        {"астьа", {"асть", "а"}},     {"астра", {"аст", "ра"}},       {"астрьа", {"астрь", "а"}},
+        {"астьра", {"асть", "ра"}},   {"астрта", {"аст", "рта"}},     {"абвгда", {"абв", "гда"}},
+        {"абвгдьа", {"абвгдь", "а"}}, {"абвгьда", {"абвгь", "да"}},   {"абвгдеа", {"абв", "где", "а"}},
+        {"абвгджа", {"абвг", "джа"}}, {"абвгджьа", {"абвг", "джьа"}}, {"асьта", {"ась", "та"}},
+        {"асьтра", {"ась", "тра"}},   {"аса", {"а", "са"}},           {"аа", {"а", "а"}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(pieces([&](TStringList* l) { return SplitToSlogs(c.text, l); }), c.syllables) << c.text;
     }
 }
 
-TEST(SplitToSlogs, AWordBeyondTheVowelTableGoesInWhole) {
+TEST(SplitToSlogs, AWordBeyondTheVowelTableGoesInWhole)
+{
     UnicodeString many;
-    for (int i = 0; i < 1001; ++i) many += u'а';
+    for (int i = 0; i < 1001; ++i)
+        many += u'а';
     EXPECT_EQ(pieces([&](TStringList* l) { return SplitToSlogs(many + " мама", l); }), (Lines{many, "ма", "ма"}));
 }
 
-TEST(SplitToWords, TwoArgumentsCutAtEveryDelimiter) {
+TEST(SplitToWords, TwoArgumentsCutAtEveryDelimiter)
+{
     EXPECT_EQ(pieces([](TStringList* l) { return SplitToWords(u"«Да»\u2014нет \u201Cок\u201D\u2026 кто-то 2nd", l); }),
               (Lines{"Да", "нет", "ок", "кто-то", "2nd"}));
     EXPECT_EQ(pieces([](TStringList* l) { return SplitToWords("  ,;  ", l); }), Lines{});
 }
 
-TEST(SplitToWords, ThreeArgumentsKeepTypographicMarksAndDropLongWords) {
+TEST(SplitToWords, ThreeArgumentsKeepTypographicMarksAndDropLongWords)
+{
     EXPECT_EQ(pieces([](TStringList* l) { return SplitToWords("a bb cccc dd", l, 3); }), (Lines{"a", "bb", "dd"}));
     EXPECT_EQ(pieces([](TStringList* l) { return SplitToWords(u"да\u2014нет \u201Cок\u201D «x»", l, 100); }),
               (Lines{u"да\u2014нет", u"\u201Cок\u201D", "x"}));
@@ -73,8 +87,12 @@ TEST(SplitToWords, ThreeArgumentsKeepTypographicMarksAndDropLongWords) {
               Lines{"ab"});
 }
 
-TEST(SplitToSequences, TwoArgumentsTrimAndKeepEveryLength) {
-    struct Case { const char* text; Lines sentences; };
+TEST(SplitToSequences, TwoArgumentsTrimAndKeepEveryLength)
+{
+    struct Case {
+        const char* text;
+        Lines sentences;
+    };
     const Case cases[] = {
         {"Wait... What?!  Yes", {"Wait.", "What?", "Yes"}},
         {"A. ", {"A."}},
@@ -90,8 +108,13 @@ TEST(SplitToSequences, TwoArgumentsTrimAndKeepEveryLength) {
     }
 }
 
-TEST(SplitToSequences, ThreeArgumentsDropLongSentences) {
-    struct Case { const char* text; int max; Lines sentences; };
+TEST(SplitToSequences, ThreeArgumentsDropLongSentences)
+{
+    struct Case {
+        const char* text;
+        int max;
+        Lines sentences;
+    };
     const Case cases[] = {
         {"Hello world. Ok!", 10, {"Ok!"}},
         {"Hello world. Ok!", 11, {"Hello world.", "Ok!"}},

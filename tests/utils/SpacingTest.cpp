@@ -1,7 +1,9 @@
-#include "tests/utils/TestSupport.h"
 #include "utils/Spacing.h"
 
-TEST(RemoveSubWords, KeepsTheLinesNotTakenOut) {
+#include "tests/utils/TestSupport.h"
+
+TEST(RemoveSubWords, KeepsTheLinesNotTakenOut)
+{
     EXPECT_EQ(RemoveSubWords("a\r\nb\r\na", "a"), UnicodeString("b\r\n"));
     EXPECT_EQ(RemoveSubWords("", "a"), UnicodeString());
     EXPECT_EQ(RemoveSubWords("a\nb\rc", ""), UnicodeString("a\r\nb\r\nc\r\n"));
@@ -9,8 +11,12 @@ TEST(RemoveSubWords, KeepsTheLinesNotTakenOut) {
     EXPECT_EQ(RemoveSubWords("a\nb", "b\na"), UnicodeString());
 }
 
-TEST(SmartRemoveLineBreaks, JoinsWrappedLines) {
-    struct Case { const char* text; const char* expected; };
+TEST(SmartRemoveLineBreaks, JoinsWrappedLines)
+{
+    struct Case {
+        const char* text;
+        const char* expected;
+    };
     const Case cases[] = {
         {"Это первая\r\nстрока текста.\r\nВторая.", "Это первая строка текста.\r\nВторая."},
         {"Итог: 5.\r\nдалее", "Итог: 5. далее"},
@@ -31,10 +37,12 @@ TEST(SmartRemoveLineBreaks, JoinsWrappedLines) {
         {"ab.   \r\nCd", "ab.   Cd"},  // the sentence end lies outside the three characters looked at
         {"", ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(SmartRemoveLineBreaks(c.text), UnicodeString(c.expected)) << c.text;
+    for (const Case& c : cases)
+        EXPECT_EQ(SmartRemoveLineBreaks(c.text), UnicodeString(c.expected)) << c.text;
 }
 
-TEST(FindSymbol, FirstAndLastCharacterThatIsNoSpace) {
+TEST(FindSymbol, FirstAndLastCharacterThatIsNoSpace)
+{
     EXPECT_EQ(FindLastSymbol("ab  "), UnicodeString("b"));
     EXPECT_EQ(FindLastSymbol("   "), UnicodeString(" "));
     EXPECT_EQ(FindLastSymbol(""), UnicodeString());
@@ -43,14 +51,17 @@ TEST(FindSymbol, FirstAndLastCharacterThatIsNoSpace) {
     EXPECT_EQ(FindNextSymbol(""), UnicodeString());
 }
 
-TEST(TrimInside, ShrinksRunsOfSpaces) {
+TEST(TrimInside, ShrinksRunsOfSpaces)
+{
     EXPECT_EQ(TrimInside("  a   b  "), UnicodeString(" a b "));
     EXPECT_EQ(TrimInside(" \t "), UnicodeString(" \t "));
     EXPECT_EQ(TrimInside(""), UnicodeString());
 }
 
-TEST(LetterCase, CapitalizeAndInverseRegister) {
-    EXPECT_EQ(Capitalize("иВАН пЕТРОВ, o'neil, кто-то 2nd ёлка"), UnicodeString("Иван Петров, O'Neil, Кто-то 2nd Ёлка"));
+TEST(LetterCase, CapitalizeAndInverseRegister)
+{
+    EXPECT_EQ(Capitalize("иВАН пЕТРОВ, o'neil, кто-то 2nd ёлка"),
+              UnicodeString("Иван Петров, O'Neil, Кто-то 2nd Ёлка"));
     EXPECT_EQ(Capitalize("ЁЖИК éCOLE"), UnicodeString("Ёжик école"));
     EXPECT_EQ(Capitalize(u"да\u2014нет"), UnicodeString(u"Да\u2014Нет"));
     EXPECT_EQ(Capitalize(""), UnicodeString());
@@ -59,7 +70,8 @@ TEST(LetterCase, CapitalizeAndInverseRegister) {
     EXPECT_EQ(InverseRegister(""), UnicodeString());
 }
 
-TEST(LetterCase, TheTwoEmptyFunctionsGiveEmptyText) {
+TEST(LetterCase, TheTwoEmptyFunctionsGiveEmptyText)
+{
     EXPECT_EQ(SmartRemoveLineBreaks2("a\r\nb"), UnicodeString());
     EXPECT_EQ(DeleteUnnecessaryLineBreaks("a\r\nb"), UnicodeString());
 }

@@ -1,7 +1,9 @@
-#include "tests/utils/TestSupport.h"
 #include "utils/Tags.h"
 
-TEST(Tags, CountAndPositionsOfOverlappingOccurrences) {
+#include "tests/utils/TestSupport.h"
+
+TEST(Tags, CountAndPositionsOfOverlappingOccurrences)
+{
     EXPECT_EQ(CountTags("aaa", "aa"), 2);
     EXPECT_EQ(CountTags("abc", ""), 3);
     EXPECT_EQ(CountTags("", "a"), 0);
@@ -12,12 +14,17 @@ TEST(Tags, CountAndPositionsOfOverlappingOccurrences) {
     EXPECT_EQ(GetTagPos("aaa", "aa", -1), -1);
 }
 
-TEST(Tags, GetBetweenTags) {
-    struct Case { const char* text; int start; const char* expected; };
+TEST(Tags, GetBetweenTags)
+{
+    struct Case {
+        const char* text;
+        int start;
+        const char* expected;
+    };
     const Case cases[] = {
-        {"x(ab)y(cd)", 1, "ab"}, {"x(ab)y(cd)", 2, "ab"}, {"x(ab)y(cd)", 3, "cd"}, {"x(ab)y(cd)", 0, "ab"},
-        {"x(ab)y(cd)", -4, "ab"}, {"(x)", 1, "x"}, {"(x", 1, ""}, {"()", 1, ""}, {"x(ab)", 9, ""},
-        {"a)(b", 1, ""},
+        {"x(ab)y(cd)", 1, "ab"},  {"x(ab)y(cd)", 2, "ab"}, {"x(ab)y(cd)", 3, "cd"}, {"x(ab)y(cd)", 0, "ab"},
+        {"x(ab)y(cd)", -4, "ab"}, {"(x)", 1, "x"},         {"(x", 1, ""},           {"()", 1, ""},
+        {"x(ab)", 9, ""},         {"a)(b", 1, ""},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(GetBetweenTags(c.text, "(", ")", c.start), UnicodeString(c.expected)) << c.text << " " << c.start;
@@ -25,8 +32,15 @@ TEST(Tags, GetBetweenTags) {
     EXPECT_EQ(GetBetweenTags("<b>bold</b>", "<b>", "</b>", 1), UnicodeString("bold"));
 }
 
-TEST(Tags, RemoveAllTags) {
-    struct Case { const char* text; const char* open; const char* close; int max; const char* expected; };
+TEST(Tags, RemoveAllTags)
+{
+    struct Case {
+        const char* text;
+        const char* open;
+        const char* close;
+        int max;
+        const char* expected;
+    };
     const Case cases[] = {
         {"a<b>c", "<", ">", 5, "ac"},
         {"x<b>y</b>z", "<b>", "</b>", 10, "xz"},
@@ -45,7 +59,8 @@ TEST(Tags, RemoveAllTags) {
     }
 }
 
-TEST(Tags, RemoveAllTagsStopsAtTheFirstNul) {
+TEST(Tags, RemoveAllTagsStopsAtTheFirstNul)
+{
     const UnicodeString text(std::u16string(u"a<b>c\0<d>e", 10));
     EXPECT_EQ(RemoveAllTags(text, "<", ">", 5), UnicodeString("ac"));
 }

@@ -2,11 +2,11 @@
 // The file is read in blocks, so files of any size work. The client captures standard output and error together
 // and takes 20 bytes or more as a digest line, so a failure prints less than that.
 
-#include <openssl/evp.h>
-
 #include <cstdio>
 #include <cstring>
 #include <memory>
+
+#include <openssl/evp.h>
 
 namespace {
 

@@ -4,12 +4,11 @@
 #include <QDialog>
 #include <QDir>
 #include <QPainter>
+#include <QProgressBar>
+#include <QScrollBar>
 #include <QTimer>
 #include <cstdio>
 #include <functional>
-
-#include <QProgressBar>
-#include <QScrollBar>
 
 #include "client/ABOUT.h"
 #include "client/ClientForms.h"
@@ -18,7 +17,6 @@
 #include "client/Pictures.h"
 #include "client/RecordLines.h"
 #include "client/StringGrid.h"
-#include "platform/StringList.h"
 #include "client/Style.h"
 #include "client/Unit1.h"
 #include "client/Unit2.h"
@@ -26,6 +24,7 @@
 #include "client/Unit5.h"
 #include "client/Unit7.h"
 #include "client/Unit8.h"
+#include "platform/StringList.h"
 #include "utils/Formatting.h"
 
 namespace {
@@ -95,8 +94,9 @@ protected:
 bool SaveWindowShots(const QDir& folder)
 {
     // No person answers here: messages and dialogs that a start-up timer might raise are passed over.
-    dialogHook() = DialogHook{[](const UnicodeString&) {}, [](const UnicodeString&, const UnicodeString&) { return false; },
-                              [](QDialog&) { return int(QDialog::Rejected); }, [](const UnicodeString&) {}};
+    dialogHook() =
+        DialogHook{[](const UnicodeString&) {}, [](const UnicodeString&, const UnicodeString&) { return false; },
+                   [](QDialog&) { return int(QDialog::Rejected); }, [](const UnicodeString&) {}};
     // The fonts and the system texts of the program.
     UseDesignedFonts();
     LoadSystemTexts();
@@ -106,10 +106,11 @@ bool SaveWindowShots(const QDir& folder)
     Form1->Timer1->stop();
 
     TStringList lines;
-    lines.SetText("OK\n"
-                  "17\tСолярис\tАндрей Тарковский\tСССР\t1972\t9960.5\tфантастика, драма\tНаталья Бондарчук, Донатас Банионис\n"
-                  "18\tСталкер\tАндрей Тарковский\tСССР\t1979\t9720\tфантастика\tАлександр Кайдановский\n"
-                  "23\tThe Third Man\tCarol Reed\tUK\t1949\t6240\tnoir, thriller\tJoseph Cotten,\\nOrson Welles\n");
+    lines.SetText(
+        "OK\n"
+        "17\tСолярис\tАндрей Тарковский\tСССР\t1972\t9960.5\tфантастика, драма\tНаталья Бондарчук, Донатас Банионис\n"
+        "18\tСталкер\tАндрей Тарковский\tСССР\t1979\t9720\tфантастика\tАлександр Кайдановский\n"
+        "23\tThe Third Man\tCarol Reed\tUK\t1949\t6240\tnoir, thriller\tJoseph Cotten,\\nOrson Welles\n");
     ShowRecordLines(*Form1->StringGrid1, lines);
     Form1->StringGrid1->SetRow(2);
     Form1->ShowStatExecute();
@@ -137,15 +138,17 @@ bool SaveWindowShots(const QDir& folder)
     bool ok = save(*Form1, folder, "Form1");
     ok = save(*Form2, folder, "Form2") && ok;
     ok = save(*AboutBox, folder, "AboutBox") && ok;
-    ok = save(*Form3, folder, "Form3", [] {
-        // The measurements as a finished analysis shows them.
-        Form3->SetStatusPanel(0, "1920x816@23.976");
-        Form3->SetStatusPanel(1, GetTimeForMovieRus(9960));
-        Form3->SetStatusPanel(2, "Фреймов: " + NiceNumberView(238812));
-        Form3->SetStatusPanel(3, "Размер: " + NiceNumberView(int64_t{4675432123}));
-        Form3->SetStatusPanel(4, "MD5: 0123456789abcdef0123456789abcdef");
-        Form3->ProgressBar1->setValue(100);
-    }) && ok;
+    ok = save(*Form3, folder, "Form3",
+              [] {
+                  // The measurements as a finished analysis shows them.
+                  Form3->SetStatusPanel(0, "1920x816@23.976");
+                  Form3->SetStatusPanel(1, GetTimeForMovieRus(9960));
+                  Form3->SetStatusPanel(2, "Фреймов: " + NiceNumberView(238812));
+                  Form3->SetStatusPanel(3, "Размер: " + NiceNumberView(int64_t{4675432123}));
+                  Form3->SetStatusPanel(4, "MD5: 0123456789abcdef0123456789abcdef");
+                  Form3->ProgressBar1->setValue(100);
+              }) &&
+         ok;
     ok = save(*Form5, folder, "Form5") && ok;
     ok = save(*Form7, folder, "Form7") && ok;
     // The record lists scrolled to their last column: the number and id columns stay at the left edge.
@@ -153,9 +156,9 @@ bool SaveWindowShots(const QDir& folder)
     const std::pair<TStringGrid*, const char*> lists[] = {{Form1->StringGrid1, "Form1Scrolled"},
                                                           {Form7->StringGrid1, "Form7Scrolled"}};
     for (const auto& [grid, name] : lists) {
-        ok = save(*grid->window(), folder, name, [grid] {
-            grid->horizontalScrollBar()->setValue(grid->horizontalScrollBar()->maximum());
-        }) && ok;
+        ok = save(*grid->window(), folder, name,
+                  [grid] { grid->horizontalScrollBar()->setValue(grid->horizontalScrollBar()->maximum()); }) &&
+             ok;
         grid->horizontalScrollBar()->setValue(0);
     }
     ok = save(*Form8, folder, "Form8") && ok;
