@@ -939,36 +939,55 @@ protected:
     // the value is empty.
     PassOutputs RunWithSetting(const fs::path& video, const std::string& ratio, const std::string& setting)
     {
-        const fs::path folder = dir_ / ("captures_" + setting);
-        fs::create_directories(folder / "shots");
-        const auto in = [&](const char* name) { return (folder / name).string(); };
-        if (!setting.empty())
-            setenv("TARVELLO_SCAN_SEGMENTS", setting.c_str(), 1);
-        const RunResult result = Run({video.string(), ratio, in("data.rgb"), in("hashes.dat"), in("shots"), "ss",
-                                      in("table.jpg"), in("info.dat")});
-        unsetenv("TARVELLO_SCAN_SEGMENTS");
-        PassOutputs outputs;
-        outputs.code = result.code;
-        for (const std::string& line : Lines(result.out))
-            outputs.out += std::regex_replace(line, std::regex("^([A-Za-z. ]+)=[0-9]+$"), "$1=") + "\n";
-        for (const auto& entry : fs::recursive_directory_iterator(folder))
-            if (entry.is_regular_file())
-                outputs.files[fs::relative(entry.path(), folder).string()] = ReadFile(entry.path());
-        fs::remove_all(folder);
-        for (const std::string& line : Lines(result.err))
-            if (line.starts_with("Segment from frame "))
-                outputs.joins += line + "\n";
+        return RunWithSettings(video, ratio, {setting}).front();
+    }
+
+    // Runs with each of the settings, all at once, each with its outputs in a folder of its own; their outputs in
+    // the settings' order.
+    std::vector<PassOutputs> RunWithSettings(const fs::path& video, const std::string& ratio,
+                                             const std::vector<std::string>& settings)
+    {
+        const auto folderOf = [&](const std::string& setting) { return dir_ / ("captures_" + setting); };
+        std::vector<pid_t> runs;
+        for (const std::string& setting : settings) {
+            const fs::path folder = folderOf(setting);
+            fs::create_directories(folder / "shots");
+            const auto in = [&](const char* name) { return (folder / name).string(); };
+            // The started run takes the environment as it is at its start.
+            if (!setting.empty())
+                setenv("TARVELLO_SCAN_SEGMENTS", setting.c_str(), 1);
+            runs.push_back(Start({video.string(), ratio, in("data.rgb"), in("hashes.dat"), in("shots"), "ss",
+                                  in("table.jpg"), in("info.dat")},
+                                 "captures_" + setting + "_"));
+            unsetenv("TARVELLO_SCAN_SEGMENTS");
+        }
+        std::vector<PassOutputs> outputs;
+        for (std::size_t run = 0; run < runs.size(); ++run) {
+            const RunResult result = Wait(runs[run], "captures_" + settings[run] + "_");
+            const fs::path folder = folderOf(settings[run]);
+            PassOutputs& output = outputs.emplace_back();
+            output.code = result.code;
+            for (const std::string& line : Lines(result.out))
+                output.out += std::regex_replace(line, std::regex("^([A-Za-z. ]+)=[0-9]+$"), "$1=") + "\n";
+            for (const auto& entry : fs::recursive_directory_iterator(folder))
+                if (entry.is_regular_file())
+                    output.files[fs::relative(entry.path(), folder).string()] = ReadFile(entry.path());
+            fs::remove_all(folder);
+            for (const std::string& line : Lines(result.err))
+                if (line.starts_with("Segment from frame "))
+                    output.joins += line + "\n";
+        }
         return outputs;
     }
 
-    // Runs the video over one capture and over several, expects the same outputs and gives the joins.
+    // Runs the video over one capture and over several, at once, expects the same outputs and gives the joins.
     std::string ExpectOutputsOfOneCapture(const fs::path& video, int captures, const std::string& ratio = "1.333333",
                                           bool libraryThreads = false)
     {
-        const PassOutputs one = RunWithCaptures(video, ratio, 1);
-        const PassOutputs split = RunWithCaptures(video, ratio, captures, libraryThreads);
-        ExpectSameOutputs(one, split, video.filename().string());
-        return split.joins;
+        const std::vector<PassOutputs> runs =
+            RunWithSettings(video, ratio, {"1", std::to_string(captures) + (libraryThreads ? ":library" : "")});
+        ExpectSameOutputs(runs[0], runs[1], video.filename().string());
+        return runs[1].joins;
     }
 
     // Every output of the run over several captures is that of the run over one.
@@ -1219,10 +1238,12 @@ TEST_P(SplitPassOfRepeat, GivesTheOutputsOfOneCapture)
         for (const std::string& part : c.parts)
             out << ReadFile(dir_ / part);
     }
-    const PassOutputs one = RunWithSetting(video, "1.333333", "1");
-    for (const std::string setting : {"", "2", "2:library", "3", "4", "4:library"})
-        ExpectSameOutputs(one, RunWithSetting(video, "1.333333", setting),
-                          std::string(c.name) + (setting.empty() ? " as split by itself" : " under " + setting));
+    const std::vector<std::string> settings = {"1", "", "2", "2:library", "3", "4", "4:library"};
+    const std::vector<PassOutputs> runs = RunWithSettings(video, "1.333333", settings);
+    for (std::size_t run = 1; run < runs.size(); ++run)
+        ExpectSameOutputs(runs[0], runs[run],
+                          std::string(c.name) +
+                              (settings[run].empty() ? " as split by itself" : " under " + settings[run]));
 }
 
 INSTANTIATE_TEST_SUITE_P(RecordingsWithAStretchTwice, SplitPassOfRepeat, testing::ValuesIn(kRepeatCases),
