@@ -2,9 +2,10 @@
 // The about box: program name and version, a link to the program's web page, and a figure that looks toward the
 // mouse pointer.
 
+#include <functional>
+
 #include <QDialog>
 #include <QPoint>
-#include <functional>
 
 class QFrame;
 class QLabel;

@@ -1,10 +1,11 @@
 #include "client/AnalyzeVideo.h"
 
-#include <QEventLoop>
-#include <QTimer>
 #include <atomic>
 #include <exception>
 #include <mutex>
+
+#include <QEventLoop>
+#include <QTimer>
 
 #include "client/ClientState.h"
 #include "client/Dialogs.h"

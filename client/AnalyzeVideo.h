@@ -3,8 +3,9 @@
 // whether it is already catalogued, runs the analyzer and reports to the form through AnalysisReport. Every window
 // update and the check.php request run on the user-interface thread through Synchronize.
 
-#include <QThread>
 #include <mutex>
+
+#include <QThread>
 
 #include "client/AnalysisReport.h"
 #include "client/UiThreadRelay.h"

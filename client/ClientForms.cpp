@@ -1,7 +1,8 @@
 #include "client/ClientForms.h"
 
-#include <QApplication>
 #include <initializer_list>
+
+#include <QApplication>
 
 #include "client/ABOUT.h"
 #include "client/Desktop.h"

@@ -4,8 +4,9 @@
 // row, 1 while nothing is current, as in a fresh grid. OnClick runs whenever the current cell changes (a click,
 // the keyboard, or the program), OnDblClick on a double-click. Each grid keeps its cells in a model of its own.
 
-#include <QTableView>
 #include <functional>
+
+#include <QTableView>
 
 class TCustomGrid : public QTableView {
 public:

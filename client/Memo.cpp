@@ -1,9 +1,10 @@
 #include "client/Memo.h"
 
+#include <algorithm>
+
 #include <QMimeData>
 #include <QTextBlock>
 #include <QTextCursor>
-#include <algorithm>
 
 namespace {
 

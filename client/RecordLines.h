@@ -3,8 +3,9 @@
 // tabs (id, title, director, country, year, duration in seconds, genres, actors). The main window and the search
 // form show them in the same nine-column grid: column 0 numbers the rows, columns 1 to 8 show the fields.
 
-#include <QString>
 #include <string_view>
+
+#include <QString>
 
 #include "platform/UnicodeString.h"
 

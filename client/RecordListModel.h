@@ -5,10 +5,11 @@
 // cells of the rows last drawn are kept at hand. Before any reply, and for a reply without records, the rows are
 // blank.
 
-#include <QAbstractTableModel>
 #include <array>
 #include <string_view>
 #include <vector>
+
+#include <QAbstractTableModel>
 
 #include "platform/UnicodeString.h"
 

@@ -3,9 +3,10 @@
 // record can have and decoding it costs a bounded time and memory. The largest picture of a record is the
 // analyzer's tallest table view picture, 1920 × 65 500, one scan.
 
-#include <QImage>
 #include <cstddef>
 #include <string_view>
+
+#include <QImage>
 
 // A longer reply is not held, let alone decoded.
 inline constexpr std::size_t MaxRecordPictureBytes = 600'000'000;

@@ -1,5 +1,8 @@
 #include "client/StringGrid.h"
 
+#include <algorithm>
+#include <numeric>
+
 #include <QApplication>
 #include <QHeaderView>
 #include <QMouseEvent>
@@ -7,8 +10,6 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <QWheelEvent>
-#include <algorithm>
-#include <numeric>
 
 #include "client/QtText.h"
 #include "client/RecordListModel.h"

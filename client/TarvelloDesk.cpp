@@ -1,9 +1,10 @@
 // The program entry of the desktop client: the application object, then the client's start-up and message loop
 // (RunClient).
 
-#include <QApplication>
 #include <cstdlib>
 #include <exception>
+
+#include <QApplication>
 
 #include "client/ClientForms.h"
 #include "client/Dialogs.h"

@@ -6,10 +6,11 @@
 // mutex of ours that the caller takes before and after the hand-over and the user-interface thread takes while it
 // runs the call. That mutex shows the sanitizer the order of everything the two threads share around the call.
 
-#include <QObject>
 #include <exception>
 #include <functional>
 #include <mutex>
+
+#include <QObject>
 
 class UiThreadRelay : public QObject {
     Q_OBJECT

@@ -1,5 +1,8 @@
 #include "client/Unit3.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileDialog>
@@ -12,8 +15,6 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTimer>
-#include <algorithm>
-#include <vector>
 
 #include "client/AnalyzeVideo.h"
 #include "client/ClientState.h"

@@ -2,9 +2,10 @@
 // The add-video form: open a video (which starts its analysis), watch the progress, fill the seventeen
 // descriptive fields and save the new record through add.php.
 
-#include <QWidget>
 #include <array>
 #include <functional>
+
+#include <QWidget>
 
 #include "client/AnalysisReport.h"
 #include "client/http/HttpClient.h"

@@ -1,5 +1,7 @@
 #include "client/Unit7.h"
 
+#include <iterator>
+
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -10,7 +12,6 @@
 #include <QShowEvent>
 #include <QStatusBar>
 #include <QVBoxLayout>
-#include <iterator>
 
 #include "client/ClientState.h"
 #include "client/Dialogs.h"

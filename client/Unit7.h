@@ -2,9 +2,10 @@
 // The search form: up to seven criteria sent to find.php, the hits in a grid laid out like the main window's
 // record list, and the hits opened in the record form.
 
-#include <QWidget>
 #include <array>
 #include <vector>
+
+#include <QWidget>
 
 #include "client/http/HttpClient.h"
 #include "platform/UnicodeString.h"

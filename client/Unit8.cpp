@@ -1,5 +1,9 @@
 #include "client/Unit8.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include <QActionGroup>
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -14,9 +18,6 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <algorithm>
-#include <cmath>
-#include <limits>
 
 #include "client/Dialogs.h"
 #include "client/FormLayout.h"

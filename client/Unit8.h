@@ -6,9 +6,10 @@
 // place that sets VIEW_ID while the form is visible (opening a grid row, the duplicate report of an analysis)
 // also loads that record into it, so the two stay together.
 
+#include <array>
+
 #include <QImage>
 #include <QWidget>
-#include <array>
 
 #include "client/Memo.h"
 #include "client/http/HttpClient.h"

@@ -1,8 +1,9 @@
 #include "client/ValueListEditor.h"
 
+#include <vector>
+
 #include <QAbstractTableModel>
 #include <QHeaderView>
-#include <vector>
 
 #include "client/QtText.h"
 

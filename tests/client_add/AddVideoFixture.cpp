@@ -1,7 +1,8 @@
 #include "tests/client_add/AddVideoFixture.h"
 
-#include <QTimer>
 #include <algorithm>
+
+#include <QTimer>
 
 #include "client/AnalyzeVideo.h"
 #include "client/ClientForms.h"

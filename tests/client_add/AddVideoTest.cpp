@@ -1,10 +1,6 @@
 // Opening a video in the add-video form: the analysis road to its success and to each of its endings,
 // the progress ticker, and a second video opened while the first is still being analysed.
 
-#include <QCoreApplication>
-#include <QProgressBar>
-#include <QPushButton>
-#include <QTimer>
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -14,6 +10,11 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+
+#include <QCoreApplication>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
 
 #include "client/AnalyzeVideo.h"
 #include "client/RecordFields.h"

@@ -2,13 +2,14 @@
 // digest, the progress band of the step it ended in, the bar when the form closes, and an error inside the
 // analysis.
 
-#include <QProgressBar>
-#include <QPushButton>
-#include <QTimer>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
+
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
 
 #include "client/ClientState.h"
 #include "client/Unit3.h"

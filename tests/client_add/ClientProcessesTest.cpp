@@ -3,8 +3,6 @@
 // valid UTF-8 or whose path is long. The started program runs the one disabled test below, which runs the client on
 // cue.
 
-#include <QApplication>
-#include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <csignal>
@@ -19,6 +17,9 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <QApplication>
+#include <QTimer>
 
 #include "client/AnalyzeVideo.h"
 #include "client/ClientForms.h"

@@ -1,8 +1,9 @@
 // Work-folder files whose names are not valid UTF-8, on the add-video road: the emptying of temp when an
 // analysis starts, and the picture list that a save counts and uploads.
 
-#include <QPushButton>
 #include <filesystem>
+
+#include <QPushButton>
 
 #include "client/ClientState.h"
 #include "client/Unit3.h"

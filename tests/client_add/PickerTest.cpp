@@ -1,5 +1,7 @@
 // The value picker and the add-video form's own handlers: fields, memo, double-click and credential prompt.
 
+#include <functional>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QListWidget>
@@ -10,7 +12,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
-#include <functional>
 
 #include "client/ClientState.h"
 #include "client/QtText.h"

@@ -1,7 +1,8 @@
 // Saving a new record: the file and picture checks, the required fields, the year range and the replies.
 
-#include <QPushButton>
 #include <filesystem>
+
+#include <QPushButton>
 
 #include "client/ClientState.h"
 #include "client/Unit3.h"

@@ -2,8 +2,9 @@
 // reload of the list or a new search closes it unanswered, and "Да" then deletes nothing. What leaves the record
 // where it is keeps the question, and "Да" deletes that record.
 
-#include <QPushButton>
 #include <functional>
+
+#include <QPushButton>
 
 #include "client/Dialogs.h"
 #include "client/StringGrid.h"

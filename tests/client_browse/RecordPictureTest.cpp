@@ -3,11 +3,12 @@
 
 #include "client/RecordPicture.h"
 
+#include <cstdlib>
+#include <optional>
+
 #include <QColor>
 #include <QImage>
 #include <QLabel>
-#include <cstdlib>
-#include <optional>
 
 #include "client/ClientState.h"
 #include "client/Unit8.h"

@@ -1,12 +1,12 @@
 // Server text is shown as text: a value that looks like markup shows as itself in the status panels of the record
 // form and of the search form, and nothing that it names is read.
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 #include <QImage>
 #include <QLabel>
 #include <QTemporaryDir>
-
-#include <sys/inotify.h>
-#include <unistd.h>
 
 #include "client/ClientState.h"
 #include "client/StringGrid.h"

@@ -1,8 +1,9 @@
 #include "tests/client_main/ClientWindows.h"
 
-#include <QTimer>
 #include <fstream>
 #include <iterator>
+
+#include <QTimer>
 
 #include "client/ClientForms.h"
 #include "client/QtText.h"

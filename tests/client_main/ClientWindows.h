@@ -3,10 +3,10 @@
 // loopback catalogue server; and a fixture that gives each test its own account, settings folder and dialog
 // recorder.
 
-#include <QTemporaryDir>
 #include <string>
 #include <vector>
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "tests/clientkit/ClientTestKit.h"

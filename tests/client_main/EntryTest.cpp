@@ -1,6 +1,9 @@
 // The program's own start and end: the client's start-up and message loop as the entry runs them, ended each way
 // the user can end the program. Each run creates the seven windows anew, so this test program holds nothing else.
 
+#include <algorithm>
+#include <functional>
+
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
@@ -9,9 +12,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTimer>
-#include <algorithm>
-#include <functional>
-
 #include <gtest/gtest.h>
 
 #include "client/ABOUT.h"

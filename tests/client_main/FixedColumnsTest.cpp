@@ -1,12 +1,13 @@
 // The record grids of the main window and the search form keep their number and id columns at the left edge when
 // scrolled sideways, looking as they do unscrolled, and clicks there act as on those cells of the grid.
 
+#include <functional>
+
 #include <QApplication>
 #include <QHeaderView>
 #include <QImage>
 #include <QMouseEvent>
 #include <QScrollBar>
-#include <functional>
 
 #include "client/RecordLines.h"
 #include "client/StringGrid.h"

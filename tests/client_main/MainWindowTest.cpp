@@ -1,10 +1,11 @@
+#include <algorithm>
+#include <climits>
+
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QWidget>
-#include <algorithm>
-#include <climits>
 
 #include "client/QtText.h"
 #include "client/StringGrid.h"

@@ -1,12 +1,13 @@
-#include <QDir>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QRegularExpression>
 #include <fstream>
 #include <iterator>
 
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
 
 #include "client/QtText.h"
 #include "client/Unit1.h"

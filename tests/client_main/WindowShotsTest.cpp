@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QFontInfo>
 #include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
 #include "client/ClientState.h"

@@ -3,6 +3,9 @@
 // hidden. The main window is the one start-up created; the others are fresh instances, so that nothing a test did
 // to the start-up windows (a caption set by a load, a button shown) counts here.
 
+#include <set>
+#include <span>
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QGroupBox>
@@ -17,8 +20,6 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
-#include <set>
-#include <span>
 
 #include "client/ABOUT.h"
 #include "client/StringGrid.h"

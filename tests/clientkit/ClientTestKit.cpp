@@ -9,7 +9,6 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
-
 #include <gtest/gtest.h>
 
 #include "client/StringGrid.h"

@@ -2,12 +2,13 @@
 // Helpers for window tests that drive the real forms in-process on Qt's offscreen platform.
 // Link `tarvello_clientkit` and `GTest::gtest` (not gtest_main): the kit provides main() with a QApplication.
 
-#include <QDialog>
 #include <chrono>
 #include <deque>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include <QDialog>
 
 #include "client/Dialogs.h"
 #include "platform/UnicodeString.h"

@@ -1,5 +1,8 @@
 #include "tools/WindowShots/Shots.h"
 
+#include <cstdio>
+#include <functional>
+
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -7,8 +10,6 @@
 #include <QProgressBar>
 #include <QScrollBar>
 #include <QTimer>
-#include <cstdio>
-#include <functional>
 
 #include "client/ABOUT.h"
 #include "client/ClientForms.h"

@@ -3,9 +3,10 @@
 //
 //   WindowShots <folder>
 
+#include <cstdio>
+
 #include <QApplication>
 #include <QDir>
-#include <cstdio>
 
 #include "tools/WindowShots/Shots.h"
 
