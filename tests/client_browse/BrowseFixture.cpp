@@ -6,9 +6,11 @@
 #include <QTimer>
 
 #include "client/ClientForms.h"
+#include "client/ClientState.h"
 #include "client/StringGrid.h"
 #include "client/Unit1.h"
 #include "client/Unit8.h"
+#include "client/ValueListEditor.h"
 #include "tests/clientkit/LoopbackServer.h"
 
 namespace {
@@ -106,6 +108,20 @@ void BrowseTest::loadMainList()
 void BrowseTest::waitForPicture()
 {
     ASSERT_TRUE(waitUntil([] { return !Form8->Timer1->isActive(); }));
+}
+
+void BrowseTest::expectPictureRefused(const ts::HttpReply& reply)
+{
+    dialogs.messages.clear();
+    server().script("get_image.php", reply);
+    VIEW_ID = addFilm("Без картинки");
+    Form8->FormShow();
+    waitForPicture();
+    EXPECT_EQ(dialogs.messages,
+              std::vector<std::string>{"Изображение не загружено\n Попробуйте повторить запрос чуть позже!"});
+    EXPECT_TRUE(Form8->Picture().isNull());
+    EXPECT_TRUE(Form8->Image1->pixmap().isNull());
+    EXPECT_EQ(Form8->ValueListEditor1->Value(1).ToUtf8(), "Без картинки");
 }
 
 std::string text(const QLabel* label)

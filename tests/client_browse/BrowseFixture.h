@@ -39,6 +39,9 @@ protected:
     void loadMainList();
     // Runs the event loop until the record form's picture timer has fired.
     void waitForPicture();
+    // Loads a new record whose get_image.php reply is `reply` into the record form: the picture message, no
+    // picture, the fields on show.
+    void expectPictureRefused(const ts::HttpReply& reply);
 
     std::string account;  // this test's e-mail; the password is "secret"
     DialogRecorder dialogs;

@@ -65,20 +65,6 @@ protected:
             reply += "\n" + line;
         return reply;
     }
-    // Loads a new record whose get_image.php reply is `reply`: the picture message, no picture, the fields on show.
-    void expectPictureRefused(const ts::HttpReply& reply)
-    {
-        dialogs.messages.clear();
-        server().script("get_image.php", reply);
-        VIEW_ID = addFilm("Без картинки");
-        Form8->FormShow();
-        waitForPicture();
-        EXPECT_EQ(dialogs.messages,
-                  std::vector<std::string>{"Изображение не загружено\n Попробуйте повторить запрос чуть позже!"});
-        EXPECT_TRUE(Form8->Picture().isNull());
-        EXPECT_TRUE(Form8->Image1->pixmap().isNull());
-        EXPECT_EQ(value(1), "Без картинки");
-    }
     static std::string panel(int i) { return text(Form8->StatusPanels[i]); }
     static std::string value(int row) { return Form8->ValueListEditor1->Value(row).ToUtf8(); }
 };

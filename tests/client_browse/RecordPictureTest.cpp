@@ -138,13 +138,7 @@ TEST_F(RecordPicture, OtherFormatsAndEndlessScansGiveThePictureMessage)
 {
     for (const std::string& bytes : {OnePixelGif, writeJpeg({.colours = JpegColours::Grey, .scans = 101})}) {
         SCOPED_TRACE(bytes.substr(0, 6));
-        openWithPicture(ts::HttpReply::Text(bytes));
-        EXPECT_EQ(dialogs.messages,
-                  std::vector<std::string>{"Изображение не загружено\n Попробуйте повторить запрос чуть позже!"});
-        EXPECT_TRUE(Form8->Picture().isNull());
-        EXPECT_TRUE(Form8->Image1->pixmap().isNull());
-        EXPECT_EQ(Form8->ValueListEditor1->Value(1).ToUtf8(), "Картинка");
-        Form8->hide();
+        expectPictureRefused(ts::HttpReply::Text(bytes));
     }
 }
 
